@@ -1,0 +1,59 @@
+#include "workspace/TableWorkspace.h"
+
+#include <stdexcept>
+
+namespace ks {
+
+TableData::TableData(int records, int fields)
+    : records_(records), fields_(fields), texts_(size_t(records) * size_t(fields)) {}
+
+size_t TableData::index(int record, int field) const {
+  if (record < 1 || record > records_ || field < 1 || field > fields_)
+    throw std::out_of_range("record or field outside the table");
+  return size_t(record - 1) * size_t(fields_) + size_t(field - 1);
+}
+
+const std::string& TableData::text(int record, int field) const { return texts_[index(record, field)]; }
+
+void TableData::setText(int record, int field, std::string text) { texts_[index(record, field)] = std::move(text); }
+
+std::vector<std::string> TableData::record(int record) const {
+  const size_t first = index(record, 1);
+  return {texts_.begin() + long(first), texts_.begin() + long(first) + fields_};
+}
+
+TableWorkspace::TableWorkspace() {
+  for (int page = 0; page < kPageCount; ++page) tables_[size_t(page)] = emptyTable(page);
+}
+
+const TableData& TableWorkspace::table(int page) const {
+  tableInfo(page);  // bounds check
+  return tables_[size_t(page)];
+}
+
+TableData TableWorkspace::emptyTable(int page) const {
+  const TableInfo& info = tableInfo(page);
+  return TableData(info.records, info.fields);
+}
+
+const std::string& TableWorkspace::text(int page, int record, int field) const {
+  return table(page).text(record, field);
+}
+
+void TableWorkspace::setText(int page, int record, int field, std::string text) {
+  tableInfo(page);
+  tables_[size_t(page)].setText(record, field, std::move(text));
+  if (onChanged) onChanged(page, record);
+}
+
+void TableWorkspace::replaceTable(int page, TableData data) {
+  const TableInfo& info = tableInfo(page);
+  if (data.records() != info.records || data.fields() != info.fields)
+    throw std::invalid_argument("table shape differs from the catalogue");
+  tables_[size_t(page)] = std::move(data);
+  if (onChanged) onChanged(page, 0);
+}
+
+void TableWorkspace::setLoadedFileLabel(std::string path) { loadedFileLabel_ = std::move(path); }
+
+}  // namespace ks

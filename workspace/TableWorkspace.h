@@ -1,0 +1,70 @@
+#pragma once
+// The table workspace: the texts of all eight tables, one per grid data cell
+// and one per parameter box, as Windows-1251 bytes exactly as typed, read from
+// the register or read from a file. Nothing here converts, trims or checks a
+// text. Records and fields are numbered from 1; a parameter table is a table
+// of one record. Bounds come from the catalogue; a number outside them is a
+// programming error and throws std::out_of_range.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "workspace/Catalogue.h"
+
+namespace ks {
+
+// The texts of one table, records by fields. Also used as a staging copy, so
+// that a file load can be committed whole or not at all.
+class TableData {
+ public:
+  TableData() = default;
+  TableData(int records, int fields);
+
+  int records() const { return records_; }
+  int fields() const { return fields_; }
+  const std::string& text(int record, int field) const;
+  void setText(int record, int field, std::string text);
+  // The texts of fields 1 to fields() of one record.
+  std::vector<std::string> record(int record) const;
+
+  bool operator==(const TableData&) const = default;
+
+ private:
+  size_t index(int record, int field) const;
+  int records_ = 0;
+  int fields_ = 0;
+  std::vector<std::string> texts_;
+};
+
+class TableWorkspace {
+ public:
+  TableWorkspace();
+
+  const std::string& text(int page, int record, int field) const;
+  // Stores the text and tells the observer that the record changed.
+  void setText(int page, int record, int field, std::string text);
+  std::vector<std::string> record(int page, int record) const { return table(page).record(record); }
+
+  const TableData& table(int page) const;
+  // An empty copy of the table's shape, for staging.
+  TableData emptyTable(int page) const;
+  // Replaces a whole table at once (a committed load).
+  void replaceTable(int page, TableData data);
+
+  // The full path of the table file most recently loaded whole; starts as
+  // three blanks, the design caption of the label that shows it.
+  const std::string& loadedFileLabel() const { return loadedFileLabel_; }
+  void setLoadedFileLabel(std::string path);
+
+  // Called after a record's texts changed (page, record) and after a table
+  // was replaced (page, 0). One observer: the window's models hook here.
+  std::function<void(int page, int record)> onChanged;
+
+ private:
+  std::array<TableData, kPageCount> tables_;
+  std::string loadedFileLabel_ = "   ";
+};
+
+}  // namespace ks
