@@ -1,0 +1,70 @@
+#pragma once
+// What the read, write and clear loops need from a front end: the main window
+// implements it with its controls and dialogs, the command-line tool with the
+// terminal, tests with a script. The loops drive the controls step by step, so
+// each call names one control or one dialog. Texts are UTF-8.
+
+#include <string>
+
+namespace ks {
+
+// Controls whose enabled state the transfers switch.
+enum class TransferControl {
+  Stop,         // Button6
+  Read,         // Button9
+  Write,        // Button4
+  Clear,        // Button8
+  Save,         // Button2
+  Open,         // Button3
+  Close,        // Button1
+  About,        // Button10
+  PageControl,  // PageControl1
+};
+
+enum class MessageKind {
+  Plain,      // plain message box, OK button
+  Captioned,  // captioned "KS740Cfg", OK button, no icon
+};
+
+// The coding interval group as it stands: CheckBox1, Edit2, Edit3, Edit4.
+struct CodingIntervalInput {
+  bool use = false;
+  std::string first;        // Edit2, "Начало"
+  std::string last;         // Edit3, "Конец"
+  std::string deviceFirst;  // Edit4, "Номер первой записи в ЭККА:"
+};
+
+class TransferFrontEnd {
+ public:
+  virtual ~TransferFrontEnd() = default;
+
+  // Let every pending window message be handled (Stop, Close, About,
+  // Connect/Disconnect act here, between records).
+  virtual void processPendingMessages() = 0;
+  // Repaint the window now.
+  virtual void repaint() = 0;
+
+  virtual void showMessage(MessageKind kind, const std::string& text) = 0;
+  // Captioned "KS740Cfg", warning icon, Yes and No. True for Yes.
+  virtual bool confirm(const std::string& text) = 0;
+  // The read/write error dialog, modal. On closing it has raised at most one
+  // of skipRequested, retryRequested, abortRequested of the shared state.
+  virtual void showErrorDialog() = 0;
+
+  virtual void setControlEnabled(TransferControl control, bool enabled) = 0;
+  virtual void setCounterText(const std::string& text) = 0;  // Edit1
+  virtual void setProgressMaximum(int maximum) = 0;          // ProgressBar1
+  virtual void setProgressPosition(int position) = 0;
+  virtual void advanceProgress() = 0;
+  virtual void setGridEditable(int page, bool editable) = 0;
+  virtual void setTopRow(int page, int row) = 0;
+
+  virtual int activePage() const = 0;
+  virtual CodingIntervalInput codingInterval() const = 0;
+  // Port number (COMn) and speed as the connection panel shows them; used to
+  // reopen the port after the error dialog.
+  virtual int panelPort() const = 0;
+  virtual int panelSpeed() const = 0;
+};
+
+}  // namespace ks
