@@ -1,0 +1,111 @@
+#pragma once
+// The read, write and clear operations over a table of the register, with
+// their single-record steps. One engine serves every front end: the main
+// window drives it from its three transfer buttons, the command-line tool
+// from its commands. The engine runs on the caller's thread; between records
+// it lets the front end handle pending messages, which is where Stop, Close,
+// About and Connect/Disconnect act. It talks to the register only through the
+// device link (link/Ecr.h) with the port the link has open.
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "codec/DefaultRecords.h"
+#include "transfer/CodingInterval.h"
+#include "transfer/TransferFrontEnd.h"
+#include "transfer/TransferState.h"
+#include "transfer/WriteRangeCheck.h"
+#include "workspace/TableWorkspace.h"
+
+namespace ks {
+
+// How the clear waits between two attempts at a refused record.
+using TransferPause = std::function<void(std::chrono::milliseconds)>;
+// Where the clear takes the default operator passwords from.
+// May throw InvalidOperatorPassword (transfer/OperatorPasswordSettings.h).
+using OperatorPasswordSource = std::function<OperatorPasswords()>;
+
+struct TransferEngineOptions {
+  TransferPause pause;              // empty: sleep the thread
+  OperatorPasswordSource passwords;  // empty: OperatorPasswordSettings::load()
+};
+
+// How an operation ended, for front ends that report more than the messages
+// already shown (the command-line tool's exit code).
+enum class TransferOutcome {
+  NotConnected,      // "ЭККА не подключен"; nothing done
+  Declined,          // confirmation answered No; nothing done
+  BadInterval,       // coding interval refused; nothing done (see interval)
+  UnencodableRecord, // a grid row cannot be encoded; nothing sent (see problem)
+  Completed,         // every record of the range transferred
+  CompletedWithGaps, // ran to the end, but records were given up (see givenUp)
+  Aborted,           // Stop, "Завершить операцию" or incorrect data
+  GivenUp,           // parameter page: its one record was given up
+  BadSetting,        // a stored default operator password is invalid; nothing sent
+};
+
+struct TransferResult {
+  TransferOutcome outcome = TransferOutcome::Completed;
+  // Device records given up: skipped or closed in the error dialog, or
+  // refused ten times during a clear. In record order.
+  std::vector<int> givenUp;
+  // BadInterval: the failed check.
+  std::optional<CodingIntervalError> interval;
+  // UnencodableRecord: the first row that cannot be encoded.
+  std::optional<RecordEncodingProblem> problem;
+};
+
+class TransferEngine {
+ public:
+  TransferEngine(TransferState& state, TransferFrontEnd& frontEnd, TableWorkspace& workspace,
+                 TransferEngineOptions options = {});
+
+  // Read the table of the active page from the register (Button9Click).
+  TransferResult read();
+  // Write the table of the active page into the register (Button4Click).
+  TransferResult write();
+  // Overwrite the table of the active grid page with its default records
+  // (Button8Click).
+  TransferResult clear();
+
+  // Single-record steps. Each makes up to 10 attempts at its record; the read
+  // and write steps then show the error dialog and act on its answer, the
+  // clear pauses 1000 ms between attempts and gives the record up silently.
+  // They return true when the record was transferred.
+
+  // Reads device record deviceRecord of grid page `page` into grid row `row`.
+  // Incorrect data (more fields than the page has columns) is reported and
+  // raises abortRequested.
+  bool forReadTable(int page, int row);
+  // Reads record 1 of parameter page `page` (5 to 7) into its boxes.
+  bool readParameterPage(int page);
+  // Writes grid row `row` of page `page` as device record deviceRecord.
+  bool forProgram(int page, int row);
+  // Writes parameter page `page` (5 to 7) as record 1 of its device table.
+  bool writeParameterPage(int page);
+  // Writes the default record deviceRecord of grid page `page`.
+  bool forClear(int page);
+
+ private:
+  TransferResult readGrid(int page);
+  TransferResult readParameters(int page);
+  TransferResult writeGrid(int page);
+  TransferResult writeParameters(int page);
+  bool readRecord(int table, int record);
+  bool writeRecord(int table, int record, int page);
+  bool askErrorDialog(int page);
+  void resetPort();
+  bool rangeFromInterval(int page, TransferRange& range, TransferResult& result);
+  void startGridPhase(int page, const TransferRange& range, bool lockPageControl);
+  void stepProgress(int page, int row, bool followTopRow);
+  TransferResult finishGridPhase(int page, std::vector<int> givenUp, bool unlockPageControl);
+
+  TransferState& state_;
+  TransferFrontEnd& frontEnd_;
+  TableWorkspace& workspace_;
+  TransferEngineOptions options_;
+};
+
+}  // namespace ks

@@ -1,0 +1,33 @@
+#pragma once
+// The texts that the transfers show, in one place (UTF-8).
+
+#include <string>
+#include <vector>
+
+#include "transfer/CodingInterval.h"
+#include "transfer/WriteRangeCheck.h"
+
+namespace ks::messages {
+
+inline constexpr const char* kNotConnected = "ЭККА не подключен";
+inline constexpr const char* kBadBounds = "Ошибка! Неверные границы данных!";
+// Parameter pages: plain box, with "!".
+inline constexpr const char* kParameterPageDone = "Операция завершена успешно!";
+// Grid pages: captioned box.
+inline constexpr const char* kDone = "Операция завершена успешно";
+inline constexpr const char* kAborted = "Операция прервана";
+inline constexpr const char* kIncorrectData = "Приняты некорректные данные из ЭККА! Ошибка! Операция прерана!";
+
+// "Таблица "<caption>"  в ЭККА будет перезаписана. Продолжить ?"
+std::string overwriteConfirmation(int page);
+
+// A coding-interval box that does not hold a whole number.
+std::string notWholeNumber(const CodingIntervalError& error);
+
+// A row that cannot be written; names the row and the column heading.
+std::string unencodableRecord(const RecordEncodingProblem& problem);
+
+// End of a clear that had to give records up: how many and the first few.
+std::string clearGaps(bool aborted, const std::vector<int>& records);
+
+}  // namespace ks::messages

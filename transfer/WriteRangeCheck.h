@@ -1,0 +1,36 @@
+#pragma once
+// The check made before a write sends anything: every record of the range
+// must encode (a price or quantity cell must be a number) and fit in one write
+// request. A write that would stop half-way on a bad row would leave the
+// register with half a table, so the whole range is checked first.
+
+#include <optional>
+#include <string>
+
+#include "transfer/CodingInterval.h"
+#include "workspace/TableWorkspace.h"
+
+namespace ks {
+
+struct RecordEncodingProblem {
+  enum class Kind {
+    NotANumber,  // the cell of `field` is not empty and not a number
+    TooLong,     // the record text does not fit in a write request
+  };
+  Kind kind = Kind::NotANumber;
+  int page = 0;
+  int row = 0;         // grid row; 1 on a parameter page
+  int field = 0;       // NotANumber: the column (1 and up); TooLong: 0
+  std::string text;    // NotANumber: the cell's text (Windows-1251)
+  bool operator==(const RecordEncodingProblem&) const = default;
+};
+
+// The first row of `range` on grid page `page` whose record cannot be
+// written as device record range.deviceRecordOf(row), or nullopt when all can.
+std::optional<RecordEncodingProblem> findUnencodableRecord(const TableWorkspace& workspace, int page,
+                                                           const TransferRange& range);
+
+// The same for parameter page `page` (5 to 7), written as record 1.
+std::optional<RecordEncodingProblem> findUnencodableParameters(const TableWorkspace& workspace, int page);
+
+}  // namespace ks
