@@ -1,0 +1,131 @@
+#include "codec/RecordEncoding.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "codec/DecimalFormat.h"
+#include "codec/FieldRule.h"
+#include "workspace/Catalogue.h"
+
+namespace ks {
+namespace {
+
+// NUL would end the text in the link's buffer early; CR ends a request frame
+// and LF starts one. None of them may stand anywhere in a record text.
+bool isFrameByte(char c) { return c == '\0' || c == '\r' || c == '\n'; }
+
+bool isUnsendableInField(char c) { return c == ';' || isFrameByte(c); }
+
+bool holdsUnsendable(std::string_view field) {
+  return std::any_of(field.begin(), field.end(), isUnsendableInField);
+}
+
+std::string_view firstBytes(std::string_view text, int width) { return text.substr(0, size_t(width)); }
+
+// Appends the field that `rule` makes of `cell` (without its ";"). False
+// when a price or quantity cell is not a decimal number.
+bool appendField(std::string& out, const FieldRule& rule, std::string_view cell) {
+  switch (rule.kind) {
+    case FieldRuleKind::Whole:
+      out += cell;
+      return true;
+    case FieldRuleKind::FirstN:
+      out += firstBytes(cell, rule.width);
+      return true;
+    case FieldRuleKind::FirstNZeroDefault:
+      out += cell.empty() ? std::string_view("0") : firstBytes(cell, rule.width);
+      return true;
+    case FieldRuleKind::Price:
+    case FieldRuleKind::Quantity: {
+      const int decimals = rule.kind == FieldRuleKind::Price ? 2 : 3;
+      if (cell.empty()) {
+        out += decimals == 2 ? "0.00" : "0.000";
+        return true;
+      }
+      const auto number = formatDecimalText(cell, decimals);
+      if (!number) return false;
+      out += *number;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Blanks and control characters (bytes 0x00 to 0x20) at both ends go.
+std::string_view trimControls(std::string_view text) {
+  auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+const TableInfo& parameterInfo(int page, size_t textCount) {
+  if (!isParameterPage(page)) throw std::out_of_range("not a parameter page");
+  const TableInfo& info = tableInfo(page);
+  if (textCount != size_t(info.fields)) throw std::invalid_argument("box count differs from the page");
+  return info;
+}
+
+const TableInfo* tableOfDevice(int deviceTable) {
+  for (int page = 0; page < kPageCount; ++page)
+    if (tableInfo(page).deviceTable == deviceTable) return &tableInfo(page);
+  return nullptr;
+}
+
+}  // namespace
+
+std::string writeRequestPrefix(int deviceTable, int record) {
+  return "W" + std::to_string(deviceTable) + ";" + std::to_string(record) + ";";
+}
+
+EncodedRecord gridRecordText(int page, const std::vector<std::string>& cells) {
+  const auto rules = gridFieldRules(page);
+  if (cells.size() != rules.size()) throw std::invalid_argument("cell count differs from the page");
+  EncodedRecord record;
+  record.text.reserve(128);
+  for (size_t i = 0; i < rules.size(); ++i) {
+    const int field = int(i) + 1;
+    const size_t start = record.text.size();
+    if (!appendField(record.text, rules[i], cells[i]))
+      return {{}, EncodeError{EncodeError::Kind::NotANumber, field}};
+    if (holdsUnsendable(std::string_view(record.text).substr(start)))
+      return {{}, EncodeError{EncodeError::Kind::UnsendableCharacter, field}};
+    record.text += ';';
+  }
+  return record;
+}
+
+std::string parameterRecordText(int page, const std::vector<std::string>& texts) {
+  const TableInfo& info = parameterInfo(page, texts.size());
+  std::string record;
+  for (const std::string& text : texts) {
+    record += trimControls(text);
+    record += ';';
+  }
+  // The service table's record has one field more than the page has boxes.
+  record.append(size_t(info.recordFields - info.fields), ';');
+  return record;
+}
+
+EncodedRecord parameterRecord(int page, const std::vector<std::string>& texts) {
+  parameterInfo(page, texts.size());
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (holdsUnsendable(trimControls(texts[i])))
+      return {{}, EncodeError{EncodeError::Kind::UnsendableCharacter, int(i) + 1}};
+  return {parameterRecordText(page, texts), std::nullopt};
+}
+
+std::optional<EncodeError> checkWriteRequestFits(int deviceTable, int record, std::string_view recordText) {
+  if (writeRequestPrefix(deviceTable, record).size() + recordText.size() > kWriteRequestLimit)
+    return EncodeError{EncodeError::Kind::TooLongForRequest, 0};
+  if (std::any_of(recordText.begin(), recordText.end(), isFrameByte))
+    return EncodeError{EncodeError::Kind::UnsendableCharacter, 0};
+  if (const TableInfo* info = tableOfDevice(deviceTable)) {
+    const auto separators = std::count(recordText.begin(), recordText.end(), ';');
+    const bool closed = !recordText.empty() && recordText.back() == ';';
+    if (separators != info->recordFields || !closed) return EncodeError{EncodeError::Kind::UnsendableCharacter, 0};
+  }
+  return std::nullopt;
+}
+
+}  // namespace ks

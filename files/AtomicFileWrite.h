@@ -1,0 +1,27 @@
+#pragma once
+// Replacing a file so that it is either wholly the new content or untouched:
+// the content goes to a temporary file in the same folder, is synced to the
+// disk, and the temporary is then renamed over the target.
+
+#include <filesystem>
+#include <string_view>
+
+namespace ks {
+
+struct AtomicWriteResult {
+  enum class Status {
+    Ok,
+    CannotCreate,  // the target is a folder or not writable, or no file can be made in its folder
+    WriteFailed,   // writing, syncing or renaming failed; the target is untouched
+  };
+  Status status = Status::Ok;
+  int error = 0;  // errno of the failing step
+};
+
+// Writes `content` to `target`, creating it or replacing it whole. An existing
+// target keeps its permission bits (and, where allowed, its owner); a symbolic
+// link is followed, so the file it names is replaced. On every failure the
+// temporary file is removed and the target is as it was.
+AtomicWriteResult replaceFileAtomically(const std::filesystem::path& target, std::string_view content);
+
+}  // namespace ks

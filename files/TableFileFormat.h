@@ -1,0 +1,54 @@
+#pragma once
+// The lines of a table file: one record per line, every field followed by
+// ";", the line ended by CR LF. The texts are the workspace's bytes, unchanged.
+// Splitting follows the reading rules of the format, quirks included: a grid
+// line may lack the ";" after its last field, a parameter line may not.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ks {
+
+class TableData;
+
+// The longest line, before its line end, that reads back as one record.
+inline constexpr size_t kLongestReadableLine = 198;
+
+// `fields` each followed by ";", then one more ";" when `extraEmptyField`
+// (the service parameters' eleventh field), then CR LF.
+std::string composeLine(const std::vector<std::string>& fields, bool extraEmptyField);
+
+// composeLine for record `record` of the table of page `page`, appended to
+// `out` without building a field vector. Returns the size of what was added.
+size_t appendRecordLine(std::string& out, int page, const TableData& table, int record);
+
+// Why a record could not be read back from its line as it was saved.
+struct LineFault {
+  int field;  // the field holding ";", CR or LF; 0 when the line is too long
+  bool operator==(const LineFault&) const = default;
+};
+
+// nullopt when record `record` of `table`, saved as `composedLine` (with its
+// CR LF), reads back as the same texts: no field holds ";", CR or LF, and the
+// line holds at most kLongestReadableLine bytes before its line end.
+std::optional<LineFault> checkRecordReadsBack(const TableData& table, int record, std::string_view composedLine);
+
+struct GridLineSplit {
+  std::vector<std::string> fields;  // in order; with !complete the last is the one without ";"
+  bool complete;                    // false: a field before the n-th had no ";" after it
+};
+
+// Splits fields 1..n off a grid file line (with or without its LF). A field is
+// the text up to the next ";", cut at a CR or LF in one of its last two
+// places; a field without a ";" after it is the rest of the line less up to
+// two CR or LF at its end, and ends the splitting. Whatever follows field n
+// and its ";" is ignored.
+GridLineSplit splitGridLine(std::string_view line, int n);
+
+// Splits at most n values off a parameter file line: each is the exact text
+// before the next ";". Text without a ";" after it is not a value.
+std::vector<std::string> splitParameterLine(std::string_view line, int n);
+
+}  // namespace ks

@@ -1,0 +1,77 @@
+#include "files/TableFileReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "files/LineReader.h"
+#include "files/TableFileFormat.h"
+#include "workspace/TableWorkspace.h"
+
+namespace ks {
+namespace {
+
+std::string errorText(int error) { return error != 0 ? std::strerror(error) : "cannot be read"; }
+
+LoadResult failure(LoadResult::Status status, int record, std::string firstChar = {}, std::string systemError = {}) {
+  return {status, record, std::move(firstChar), std::move(systemError)};
+}
+
+// Reads the line of `record`; a failure result when there is none.
+std::optional<LoadResult> readRecordLine(LineReader& reader, std::string& line, int record) {
+  switch (reader.next(line)) {
+    case LineReader::Status::Line: return std::nullopt;
+    case LineReader::Status::EmptyLine:
+    case LineReader::Status::End: return failure(LoadResult::Status::CutShort, record);
+    case LineReader::Status::Failed: break;
+  }
+  return failure(LoadResult::Status::BadFormat, record, {}, errorText(errno));
+}
+
+LoadResult readGrid(LineReader& reader, TableData& staging, const std::function<void(int)>& progress) {
+  std::string line;
+  for (int r = 1; r <= staging.records(); ++r) {
+    if (auto failed = readRecordLine(reader, line, r)) return *failed;
+    GridLineSplit split = splitGridLine(line, staging.fields());
+    for (size_t i = 0; i < split.fields.size(); ++i) staging.setText(r, int(i) + 1, std::move(split.fields[i]));
+    if (!split.complete)
+      return failure(LoadResult::Status::BadFormat, r, line.front() == ';' ? std::string() : line.substr(0, 1));
+    if (progress) progress(r);
+  }
+  return {};
+}
+
+LoadResult readParameters(LineReader& reader, TableData& staging, const std::function<void(int)>& progress) {
+  std::string line;
+  if (auto failed = readRecordLine(reader, line, 1)) return *failed;
+  std::vector<std::string> values = splitParameterLine(line, staging.fields());
+  for (size_t i = 0; i < values.size(); ++i) staging.setText(1, int(i) + 1, std::move(values[i]));
+  if (progress) progress(1);
+  return {};
+}
+
+}  // namespace
+
+LoadResult loadTableFile(const std::filesystem::path& path, int page, TableWorkspace& workspace,
+                         const std::function<void(int record)>& progress) {
+  const TableInfo& info = tableInfo(page);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return failure(LoadResult::Status::CannotOpen, 0, {}, errorText(EISDIR));
+
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return failure(LoadResult::Status::CannotOpen, 0, {}, errorText(errno));
+
+  try {
+    LineReader reader(in);
+    TableData staging = workspace.table(page);
+    const LoadResult result = info.kind == TableKind::Grid ? readGrid(reader, staging, progress)
+                                                           : readParameters(reader, staging, progress);
+    if (result.status == LoadResult::Status::Ok) workspace.replaceTable(page, std::move(staging));
+    return result;
+  } catch (const std::exception& e) {
+    return failure(LoadResult::Status::BadFormat, 0, {}, e.what());
+  }
+}
+
+}  // namespace ks

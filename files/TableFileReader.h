@@ -1,0 +1,34 @@
+#pragma once
+// Loading one table of the workspace from a table file. The file is read into
+// a staging copy of the table, which replaces the table only when the whole
+// file has been read: a failed load leaves the table exactly as it was.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace ks {
+
+class TableWorkspace;
+
+struct LoadResult {
+  enum class Status {
+    Ok,
+    CannotOpen,  // missing, no access, a folder: systemError says which
+    CutShort,    // the file ended, or an empty line came, at `record`
+    BadFormat,   // a grid line of `record` has too few fields, or the read failed (systemError)
+  };
+  Status status = Status::Ok;
+  int record = 0;         // 1-based record where it failed; 0 with Ok and CannotOpen
+  std::string firstChar;  // BadFormat: the line's first byte; empty when it is ";" or on a read failure
+  std::string systemError;
+};
+
+// Loads table `page` (0 to 7) of `workspace` from `path`. Grid pages take
+// their N records from the first N lines; a parameter page takes the values of
+// the first line, and boxes without a value keep their text. `progress` is
+// called after each record read. The loaded-file label is not touched.
+LoadResult loadTableFile(const std::filesystem::path& path, int page, TableWorkspace& workspace,
+                         const std::function<void(int record)>& progress = {});
+
+}  // namespace ks

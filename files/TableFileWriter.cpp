@@ -1,0 +1,33 @@
+#include "files/TableFileWriter.h"
+
+#include <cstring>
+
+#include "files/AtomicFileWrite.h"
+#include "files/TableFileFormat.h"
+#include "workspace/TableWorkspace.h"
+
+namespace ks {
+
+SaveResult saveTableFile(const std::filesystem::path& path, int page, const TableWorkspace& workspace,
+                         const std::function<void(int record)>& progress) {
+  const TableData& table = workspace.table(page);
+  std::string content;
+  content.reserve(size_t(table.records()) * 64);
+  for (int r = 1; r <= table.records(); ++r) {
+    const size_t added = appendRecordLine(content, page, table, r);
+    if (const auto fault = checkRecordReadsBack(table, r, std::string_view(content).substr(content.size() - added)))
+      return {SaveResult::Status::NotStorable, {}, r, fault->field};
+    if (progress) progress(r);
+  }
+
+  const AtomicWriteResult written = replaceFileAtomically(path, content);
+  switch (written.status) {
+    case AtomicWriteResult::Status::Ok: return {};
+    case AtomicWriteResult::Status::CannotCreate:
+      return {SaveResult::Status::CannotOpen, std::strerror(written.error)};
+    case AtomicWriteResult::Status::WriteFailed: break;
+  }
+  return {SaveResult::Status::WriteFailed, std::strerror(written.error)};
+}
+
+}  // namespace ks

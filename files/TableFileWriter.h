@@ -1,0 +1,36 @@
+#pragma once
+// Saving one table of the workspace to a table file. The previous file is
+// never destroyed: the new one is written beside it and renamed over it only
+// when it is complete and on the disk.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace ks {
+
+class TableWorkspace;
+
+struct SaveResult {
+  enum class Status {
+    Ok,
+    CannotOpen,   // the file cannot be created or replaced (folder missing, no access, a folder)
+    WriteFailed,  // writing, syncing or renaming failed (disk full, ...)
+    // A record would not read back as saved: `field` holds ";", CR or LF, or
+    // (field 0) its line exceeds the 198 bytes a reader takes. Nothing written.
+    NotStorable,
+  };
+  Status status = Status::Ok;
+  std::string systemError;  // CannotOpen, WriteFailed: the system's text
+  int record = 0;           // NotStorable: 1-based record
+  int field = 0;            // NotStorable: 1-based field, 0 for the line's length
+};
+
+// Saves table `page` (0 to 7) of `workspace` to `path`: every record of a grid
+// table, or the single line of a parameter table, lines ended by CR LF.
+// `progress` is called after each record composed. On any failure the file at
+// `path` is as it was and no temporary file is left behind.
+SaveResult saveTableFile(const std::filesystem::path& path, int page, const TableWorkspace& workspace,
+                         const std::function<void(int record)>& progress = {});
+
+}  // namespace ks
