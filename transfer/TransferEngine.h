@@ -10,10 +10,12 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "codec/DefaultRecords.h"
 #include "transfer/CodingInterval.h"
+#include "transfer/RecordAttempts.h"
 #include "transfer/TransferFrontEnd.h"
 #include "transfer/TransferState.h"
 #include "transfer/WriteRangeCheck.h"
@@ -89,23 +91,30 @@ class TransferEngine {
   bool forClear(int page);
 
  private:
+  bool connected();
+  bool beginReadOrWrite();
   TransferResult readGrid(int page);
   TransferResult readParameters(int page);
   TransferResult writeGrid(int page);
   TransferResult writeParameters(int page);
-  bool readRecord(int table, int record);
-  bool writeRecord(int table, int record, int page);
-  bool askErrorDialog(int page);
-  void resetPort();
-  bool rangeFromInterval(int page, TransferRange& range, TransferResult& result);
-  void startGridPhase(int page, const TransferRange& range, bool lockPageControl);
-  void stepProgress(int page, int row, bool followTopRow);
-  TransferResult finishGridPhase(int page, std::vector<int> givenUp, bool unlockPageControl);
+  TransferResult clearPage(int page);
+  // The range of a grid read or write: the whole table, or on the articles
+  // page the coding interval when it is switched on. Shows the refusal and
+  // returns nullopt when the interval is refused.
+  std::optional<TransferRange> gridRange(int page, TransferResult& refusal);
+  TransferResult runGridTransfer(int page, const TransferRange& range, const std::function<void(int row)>& step);
+  void runRecords(int page, const TransferRange& range, bool followTopRow, const std::function<void(int row)>& step);
+  void finishTransfer(int page, const std::string& message, bool unlockPageControl);
+  TransferResult outcome(bool aborted, const std::vector<int>& givenUp) const;
+  TransferResult refuseUnencodable(const RecordEncodingProblem& problem);
+  const OperatorPasswords& operatorPasswords();
 
   TransferState& state_;
   TransferFrontEnd& frontEnd_;
   TableWorkspace& workspace_;
   TransferEngineOptions options_;
+  RecordAttempts attempts_;
+  std::optional<OperatorPasswords> passwords_;
 };
 
 }  // namespace ks

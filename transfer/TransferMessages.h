@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "transfer/CodingInterval.h"
+#include "transfer/OperatorPasswordSettings.h"
 #include "transfer/WriteRangeCheck.h"
 
 namespace ks::messages {
@@ -26,6 +27,9 @@ std::string notWholeNumber(const CodingIntervalError& error);
 
 // A row that cannot be written; names the row and the column heading.
 std::string unencodableRecord(const RecordEncodingProblem& problem);
+
+// A stored default operator password that the clear cannot use.
+std::string invalidOperatorPassword(const InvalidOperatorPassword& error);
 
 // End of a clear that had to give records up: how many and the first few.
 std::string clearGaps(bool aborted, const std::vector<int>& records);

@@ -1,11 +1,13 @@
 #pragma once
 // The check made before a write sends anything: every record of the range
 // must encode (a price or quantity cell must be a number) and fit in one write
-// request. A write that would stop half-way on a bad row would leave the
+// request, and no field may hold a character that would change the record's
+// shape on the line. A write that would stop half-way on a bad row would leave the
 // register with half a table, so the whole range is checked first.
 
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "transfer/CodingInterval.h"
 #include "workspace/TableWorkspace.h"
@@ -14,16 +16,26 @@ namespace ks {
 
 struct RecordEncodingProblem {
   enum class Kind {
-    NotANumber,  // the cell of `field` is not empty and not a number
-    TooLong,     // the record text does not fit in a write request
+    NotANumber,   // the cell of `field` is not empty and not a number
+    TooLong,      // the record text does not fit in a write request
+    Unsendable,   // ";" inside a field (it would split it), or NUL, CR or LF
   };
   Kind kind = Kind::NotANumber;
   int page = 0;
   int row = 0;         // grid row; 1 on a parameter page
-  int field = 0;       // NotANumber: the column (1 and up); TooLong: 0
-  std::string text;    // NotANumber: the cell's text (Windows-1251)
+  int field = 0;       // the column or box (1 and up); 0 for the whole record
+  std::string text;    // the text of that column or box (Windows-1251)
   bool operator==(const RecordEncodingProblem&) const = default;
 };
+
+// The record text of grid row `row` of page `page` written as device record
+// `record`, or why it cannot be written.
+std::variant<std::string, RecordEncodingProblem> encodeGridRow(const TableWorkspace& workspace, int page, int row,
+                                                               int record);
+
+// The record text of parameter page `page` (5 to 7), or why it cannot be
+// written as record 1.
+std::variant<std::string, RecordEncodingProblem> encodeParameterPage(const TableWorkspace& workspace, int page);
 
 // The first row of `range` on grid page `page` whose record cannot be
 // written as device record range.deviceRecordOf(row), or nullopt when all can.

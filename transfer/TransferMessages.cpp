@@ -1,0 +1,65 @@
+#include "transfer/TransferMessages.h"
+
+#include "workspace/Catalogue.h"
+#include "workspace/Cp1251.h"
+
+namespace ks::messages {
+namespace {
+
+// How many record numbers a message lists before it gives up on the rest.
+constexpr size_t kListedRecords = 10;
+
+std::string quoted(const std::string& utf8) { return "«" + utf8 + "»"; }
+
+std::string listOf(const std::vector<int>& records) {
+  std::string list;
+  for (size_t i = 0; i < records.size() && i < kListedRecords; ++i)
+    list += (i ? ", " : "") + std::to_string(records[i]);
+  if (records.size() > kListedRecords) list += ", …";
+  return list;
+}
+
+}  // namespace
+
+std::string overwriteConfirmation(int page) {
+  return std::string("Таблица \"") + tableInfo(page).caption + "\"  в ЭККА будет перезаписана. Продолжить ?";
+}
+
+std::string notWholeNumber(const CodingIntervalError& error) {
+  return "Интервал кодирования: в поле " + quoted(error.field) + " не целое число: " + quoted(error.text);
+}
+
+std::string unencodableRecord(const RecordEncodingProblem& problem) {
+  const TableInfo& table = tableInfo(problem.page);
+  std::string where = isGridPage(problem.page) ? "Строка " + rowLabel(problem.page, problem.row)
+                                               : std::string("Страница ") + quoted(table.caption);
+  if (problem.field > 0) {
+    const char* name = isGridPage(problem.page) ? table.headings[size_t(problem.field)]
+                                                : table.boxes[size_t(problem.field - 1)].label;
+    where += std::string(", ") + (isGridPage(problem.page) ? "столбец " : "поле ") + quoted(name);
+  }
+  const std::string text = quoted(fromCp1251(problem.text).toStdString());
+  std::string what;
+  switch (problem.kind) {
+    case RecordEncodingProblem::Kind::NotANumber: what = ": " + text + " не число."; break;
+    case RecordEncodingProblem::Kind::TooLong: what = ": запись слишком длинная для ЭККА."; break;
+    case RecordEncodingProblem::Kind::Unsendable:
+      what = ": знак \";\" или управляющий символ нельзя передать в ЭККА."; break;
+  }
+  return "Ошибка! " + where + what + "\nВ ЭККА ничего не записано.";
+}
+
+std::string invalidOperatorPassword(const InvalidOperatorPassword& error) {
+  return "Неверный пароль по умолчанию оператора " + std::to_string(error.operatorNumber()) + ": " +
+         quoted(error.value()) + " (нужно число из одной или двух цифр).\nФайл настроек: " + error.path() +
+         "\nВ ЭККА ничего не записано.";
+}
+
+std::string clearGaps(bool aborted, const std::vector<int>& records) {
+  const std::string gaps =
+      "Не очищено записей: " + std::to_string(records.size()) + " (" + listOf(records) + ")";
+  if (aborted) return std::string(kAborted) + "\n" + gaps;
+  return "Операция завершена с ошибками.\n" + gaps;
+}
+
+}  // namespace ks::messages
