@@ -1,0 +1,66 @@
+#pragma once
+// The byte runs and reply lines every exchange with the register is made of.
+// Used by the port, transaction and probe operations; not for callers outside
+// the link.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "link/SerialLine.h"
+
+namespace ks {
+
+inline constexpr uint8_t kFill = 0xFF;  // sent around every control sequence
+inline constexpr uint8_t kDc1 = 0x11;   // two select a register
+inline constexpr uint8_t kDc3 = 0x13;   // two release it
+inline constexpr uint8_t kAck = 0x06;
+inline constexpr uint8_t kLf = 0x0A;
+inline constexpr uint8_t kCr = 0x0D;
+
+// Fill bytes, DC3 DC3, fill bytes: the end of a conversation. The counts
+// differ between the plain release and those closing a read or a write.
+struct Release {
+  int fillBefore;
+  int fillAfter;
+};
+inline constexpr Release kRelease{8, 8};
+inline constexpr Release kReadRelease{5, 5};
+inline constexpr Release kWriteRelease{10, 15};
+
+// A reply text that delivers more bytes than this before its CR, dropped fill
+// bytes included, is noise: reading stops there instead of for as long as the
+// noise lasts.
+inline constexpr size_t kReplyReadLimit = 1024;
+
+void sendFill(SerialLine& line, int count);
+void sendRelease(SerialLine& line, Release release);
+// 3 fill, ACK, 3 fill: after every complete reply line.
+void sendAcknowledge(SerialLine& line);
+// 10 fill, DC1 DC1, the two address digits, then `fillAfter` fill bytes
+// (10 for the handshake, none for the probe).
+void sendSelection(SerialLine& line, const char address[2], int fillAfter);
+// `fill` fill bytes, then the frame, in one write.
+void sendFramed(SerialLine& line, int fill, const uint8_t* frame, size_t size);
+
+enum class ReplyRead {
+  Complete,  // text and CR read
+  Silent,    // nothing arrived at some byte
+  TooLong,   // no CR within the area (or within kReplyReadLimit bytes)
+};
+
+// Reads a reply text up to and including its CR into `area` (capacity bytes).
+// Fill bytes are dropped when `dropFill` is set, kept otherwise. Sets `length`
+// to the text length; the CR is stored after the text when `storeCr` is set,
+// so the text may take capacity - 1 bytes either way.
+ReplyRead readReplyText(SerialLine& line, uint8_t* area, size_t capacity, bool dropFill, bool storeCr,
+                        size_t& length);
+
+// The two bytes after a reply's CR, not checked. False when one is missing.
+bool readCheckBytes(SerialLine& line);
+
+// The reply to a selection (handshake or poll): LF, text with fill bytes
+// dropped into `replyBuffer` (text and CR), two check bytes. True when all of
+// it arrived.
+bool readSelectionReply(SerialLine& line, uint8_t* replyBuffer, size_t capacity);
+
+}  // namespace ks

@@ -1,0 +1,93 @@
+#include <memory>
+
+#include "link/Ecr.h"
+#include "link/Exchange.h"
+#include "link/LinkState.h"
+#include "link/PortList.h"
+#include "link/QtSerialLine.h"
+
+// The link's code is not locked into memory on opening: on Linux its pages
+// are mapped from the program file and stay in the page cache while it runs;
+// locking them needs a privilege or a memory-lock limit that desktop users
+// lack, and a fault on them costs microseconds against the 300 ms byte
+// time-out. The kernel's tty queues have a fixed size, so there are no queue
+// sizes to ask for either.
+
+namespace ks {
+
+namespace {
+
+constexpr int32_t kReadTimeoutMs = 300;
+
+std::unique_ptr<SerialLine> newLine(const LinkState& state) {
+  if (state.makeLine) return state.makeLine();
+  return std::make_unique<QtSerialLine>();
+}
+
+// A port whose settings failed is closed again at once, so that it is not
+// left locked against the next attempt.
+int32_t failConfigured(LinkState& state, std::unique_ptr<SerialLine> line, int32_t code) {
+  state.lastErrorText = line->errorText();
+  line->close();
+  state.openFlag = -1;
+  return code;
+}
+
+}  // namespace
+
+int32_t EcrOpenPort(int32_t port, int32_t baud) {
+  LinkState& state = linkState();
+  state.readTimeoutMs = kReadTimeoutMs;
+  if (port < 1 || port > 9) return -1;
+  if (!isTableSpeed(baud)) return -2;
+  const std::string controlText = deviceControlText(port, baud);
+
+  const std::string device = portDevice(port);
+  if (device.empty()) {
+    state.lastErrorText = "COM" + std::to_string(port) + ": no such port (no device is mapped to it)";
+    state.openFlag = -1;
+    return -3;
+  }
+  std::unique_ptr<SerialLine> line = newLine(state);
+  if (!line->open(device)) {
+    // Whatever is open stays in the state, where EcrClosePort still reaches it.
+    state.lastErrorText = line->errorText();
+    state.openFlag = -1;
+    return -3;
+  }
+
+  const std::optional<LineSettings> settings = lineSettingsFromText(controlText);
+  if (!settings) {
+    state.lastErrorText = controlText + ": line settings not accepted";
+    line->close();
+    state.openFlag = -1;
+    return -4;
+  }
+  state.lineSettings = *settings;
+  state.lineSettings.dataTerminalReady = true;
+  if (!line->applySettings(state.lineSettings)) return failConfigured(state, std::move(line), -5);
+  if (!line->applyReadTimeout(state.readTimeoutMs)) return failConfigured(state, std::move(line), -5);
+
+  state.handle = std::move(line);
+  state.openFlag = 1;
+  state.portNumber = port;
+  return 1;
+}
+
+int32_t EcrClosePort(int32_t port) {
+  LinkState& state = linkState();
+  if (port != state.portNumber || !state.handle) return -1;
+  sendRelease(*state.handle, kRelease);
+  state.openFlag = -1;
+  state.portNumber = -1;
+  // The release must have left the port before closing: closing drops
+  // whatever is still queued.
+  state.handle->drain();
+  const bool closed = state.handle->close();
+  state.handle.reset();
+  return closed ? 1 : -1;
+}
+
+std::string EcrLastErrorText() { return linkState().lastErrorText; }
+
+}  // namespace ks
