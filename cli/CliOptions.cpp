@@ -1,0 +1,133 @@
+#include "cli/CliOptions.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+#include "cli/CommandTable.h"
+
+namespace ks {
+
+namespace {
+
+bool isWholeNumber(const QString& text) {
+  static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+  return digits.match(text).hasMatch();
+}
+
+// COMn is a port number of the port list; anything else names a device.
+std::optional<std::string> portError(const QString& port) {
+  static const QRegularExpression comName(QStringLiteral("^COM([0-9]+)$"), QRegularExpression::CaseInsensitiveOption);
+  if (port.isEmpty()) return "--port needs COM1 to COM9 or a device path";
+  const auto match = comName.match(port);
+  if (match.hasMatch()) {
+    const QString digits = match.captured(1);
+    if (digits.size() != 1 || digits == QLatin1String("0"))
+      return "--port " + port.toStdString() + ": the port numbers are COM1 to COM9";
+  }
+  return std::nullopt;
+}
+
+struct Definitions {
+  QCommandLineOption port{QStringLiteral("port"), {}, QStringLiteral("port")};
+  QCommandLineOption baud{QStringLiteral("baud"), {}, QStringLiteral("N")};
+  QCommandLineOption ecr{QStringLiteral("ecr"), {}, QStringLiteral("N")};
+  QCommandLineOption range{QStringLiteral("range"), {}, QStringLiteral("range")};
+  QCommandLineOption onError{QStringLiteral("on-error"), {}, QStringLiteral("abort|skip")};
+  QCommandLineOption trace{QStringLiteral("trace"), {}, QStringLiteral("FILE")};
+  QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")}, {}};
+  QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, {}};
+  QCommandLineOption version{QStringLiteral("version"), {}};
+};
+
+ParsedCommandLine failure(std::string text) {
+  ParsedCommandLine parsed;
+  parsed.outcome = ParsedCommandLine::Outcome::Error;
+  parsed.error = std::move(text);
+  return parsed;
+}
+
+// Fills the option fields; the error text when one is malformed.
+std::optional<std::string> readOptions(const QCommandLineParser& parser, const Definitions& d, CliOptions& options) {
+  if (parser.isSet(d.port)) {
+    const QString port = parser.value(d.port);
+    if (auto error = portError(port)) return error;
+    options.port = port.toStdString();
+  }
+  if (parser.isSet(d.baud)) {
+    if (!isWholeNumber(parser.value(d.baud))) return "--baud needs a line speed in bit/s, such as 19200";
+    options.baud = parser.value(d.baud).toInt();
+  }
+  if (parser.isSet(d.ecr)) {
+    const QString ecr = parser.value(d.ecr);
+    if (!isWholeNumber(ecr) || ecr.toInt() < 1 || ecr.toInt() > 99) return "--ecr needs a register number from 1 to 99";
+    options.ecr = ecr.toInt();
+  }
+  if (parser.isSet(d.range)) {
+    options.range = parseRange(parser.value(d.range).toStdString());
+    if (!options.range) return "--range needs FIRST:LAST or FIRST:LAST@DEVICE_FIRST, whole numbers";
+  }
+  if (parser.isSet(d.onError)) {
+    const QString mode = parser.value(d.onError);
+    if (mode == QLatin1String("abort"))
+      options.onError = OnError::Abort;
+    else if (mode == QLatin1String("skip"))
+      options.onError = OnError::Skip;
+    else
+      return "--on-error needs abort or skip";
+  }
+  if (parser.isSet(d.trace)) {
+    options.tracePath = parser.value(d.trace).toStdString();
+    if (options.tracePath.empty()) return "--trace needs a file name";
+  }
+  options.quiet = parser.isSet(d.quiet);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<CodingIntervalInput> parseRange(const std::string& text) {
+  static const QRegularExpression form(QStringLiteral("^([0-9]{1,9}):([0-9]{1,9})(?:@([0-9]{1,9}))?$"));
+  const auto match = form.match(QString::fromStdString(text));
+  if (!match.hasMatch()) return std::nullopt;
+  CodingIntervalInput range;
+  range.use = true;
+  range.first = match.captured(1).toStdString();
+  range.last = match.captured(2).toStdString();
+  range.deviceFirst = match.hasCaptured(3) ? match.captured(3).toStdString() : range.first;
+  return range;
+}
+
+ParsedCommandLine parseCommandLine(const QStringList& arguments) {
+  Definitions d;
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.addOptions({d.port, d.baud, d.ecr, d.range, d.onError, d.trace, d.quiet, d.help, d.version});
+  if (!parser.parse(arguments)) return failure(parser.errorText().toStdString());
+
+  ParsedCommandLine parsed;
+  if (parser.isSet(d.help)) {
+    parsed.outcome = ParsedCommandLine::Outcome::Help;
+    return parsed;
+  }
+  if (parser.isSet(d.version)) {
+    parsed.outcome = ParsedCommandLine::Outcome::Version;
+    return parsed;
+  }
+  if (auto error = readOptions(parser, d, parsed.options)) return failure(*error);
+
+  const QStringList positional = parser.positionalArguments();
+  if (positional.isEmpty()) return failure("no command given (ks740ctl --help lists them)");
+  const std::string name = positional.front().toStdString();
+  const CommandSpec* command = findCommand(name);
+  if (!command) return failure("unknown command '" + name + "' (ks740ctl --help lists them)");
+  if (positional.size() - 1 != command->argumentCount) {
+    std::string usage = std::string(command->name) + (command->argumentCount ? " " : "") + command->argumentNames;
+    return failure("usage: ks740ctl [options] " + usage);
+  }
+  parsed.options.command = name;
+  for (qsizetype i = 1; i < positional.size(); ++i) parsed.options.arguments.push_back(positional[i].toStdString());
+  parsed.outcome = ParsedCommandLine::Outcome::Run;
+  return parsed;
+}
+
+}  // namespace ks

@@ -1,0 +1,46 @@
+#pragma once
+// The command line of ks740ctl: options (before or after the command), the
+// command and its arguments. Parsing checks the form of every option; what a
+// command makes of its arguments is checked by the command.
+
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "transfer/TransferFrontEnd.h"
+
+namespace ks {
+
+// What a record that fails its ten calls in a read or a write does to the run.
+enum class OnError { Abort, Skip };
+
+struct CliOptions {
+  std::string port = "COM1";  // COMn, or a device path used as given
+  int baud = 19200;
+  int ecr = 1;
+  // --range: the articles coding interval as the window's boxes would hold it.
+  std::optional<CodingIntervalInput> range;
+  OnError onError = OnError::Abort;
+  std::string tracePath;  // empty: no trace
+  bool quiet = false;
+  std::string command;
+  std::vector<std::string> arguments;
+};
+
+struct ParsedCommandLine {
+  enum class Outcome { Run, Help, Version, Error };
+  Outcome outcome = Outcome::Error;
+  CliOptions options;
+  std::string error;  // Outcome::Error: one line saying what is wrong
+};
+
+// Parses the whole command line; `arguments` starts with the program name.
+ParsedCommandLine parseCommandLine(const QStringList& arguments);
+
+// Splits FIRST:LAST[@DEVICE_FIRST] (whole numbers); DEVICE_FIRST defaults to
+// FIRST. nullopt when the text has another form. The bounds are checked where
+// the window checks them, by the transfer.
+std::optional<CodingIntervalInput> parseRange(const std::string& text);
+
+}  // namespace ks

@@ -1,0 +1,197 @@
+#include "cli/CommandContext.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "cli/InterruptFlag.h"
+#include "cli/LineTrace.h"
+#include "cli/RecordList.h"
+#include "cli/TerminalFrontEnd.h"
+#include "cli/TracingSerialLine.h"
+#include "link/Ecr.h"
+#include "link/LineSettings.h"
+#include "link/LinkState.h"
+#include "transfer/TransferMessages.h"
+#include "workspace/Catalogue.h"
+
+namespace ks {
+
+namespace {
+
+std::string speedList() {
+  std::string text;
+  for (int32_t speed : kSpeedTable) text += (text.empty() ? "" : ", ") + std::to_string(speed);
+  return text;
+}
+
+}  // namespace
+
+CommandContext::CommandContext(const CliOptions& options)
+    : options_(options), console_(options.quiet), progress_(!options.quiet && ::isatty(2)) {}
+
+CommandContext::~CommandContext() {
+  disconnect();
+  // The line factory holds the trace; the trace goes with this context.
+  if (trace_) linkState().makeLine = nullptr;
+}
+
+ExitCode CommandContext::usage(const std::string& text) const {
+  console_.error(text);
+  return ExitCode::Usage;
+}
+
+ExitCode CommandContext::connect() {
+  if (!isTableSpeed(options_.baud))
+    return usage("--baud " + std::to_string(options_.baud) + ": the line speeds are " + speedList());
+  auto selection = selectPort(options_.port);
+  if (auto* error = std::get_if<std::string>(&selection)) return usage(*error);
+  port_ = std::get<PortSelection>(selection);
+
+  if (!options_.tracePath.empty()) {
+    std::string error;
+    trace_ = LineTrace::create(options_.tracePath, error);
+    if (!trace_) return usage("cannot create the trace file " + options_.tracePath + ": " + error);
+    traceLinkLines(*trace_);
+  }
+
+  // As the connection panel does: close first, whatever was open, then open.
+  EcrClosePort(port_.number);
+  if (EcrOpenPort(port_.number, options_.baud) < 0) {
+    console_.error("cannot open " + port_.name + ": " + EcrLastErrorText());
+    return ExitCode::NoRegister;
+  }
+  portOpen_ = true;
+  if (EcrProbe(options_.ecr) < 0) {
+    console_.error("no register " + std::to_string(options_.ecr) + " answers on " + port_.name + " at " +
+                   std::to_string(options_.baud) + " bit/s");
+    return ExitCode::NoRegister;
+  }
+  state_.ecrNumber = options_.ecr;
+  frontEnd_ = std::make_unique<TerminalFrontEnd>(state_, options_.onError, progress_, port_.number, options_.baud);
+  return ExitCode::Done;
+}
+
+void CommandContext::disconnect() {
+  if (!portOpen_) return;
+  progress_.end();
+  EcrClosePort(port_.number);
+  portOpen_ = false;
+  state_.ecrNumber = -1;
+}
+
+bool CommandContext::stopRequested() const { return interruptRequested(); }
+
+std::optional<std::string> CommandContext::rangeError(int page) const {
+  if (!options_.range) return std::nullopt;
+  if (page != kArticlesPage) return "--range applies to the articles table only";
+  if (std::holds_alternative<CodingIntervalError>(checkCodingInterval(*options_.range)))
+    return "--range FIRST:LAST@DEVICE_FIRST: rows FIRST to LAST (LAST not before FIRST) and device records "
+           "DEVICE_FIRST onward must lie within 1 to 10000";
+  return std::nullopt;
+}
+
+TransferRun CommandContext::read(int page) { return run(Operation::Read, page, nullptr); }
+TransferRun CommandContext::write(int page) { return run(Operation::Write, page, nullptr); }
+TransferRun CommandContext::clear(int page, const OperatorPasswords& passwords) {
+  return run(Operation::Clear, page, &passwords);
+}
+
+int CommandContext::recordsOf(Operation operation, int page) const {
+  if (isParameterPage(page)) return 1;
+  if (operation != Operation::Clear && options_.range && page == kArticlesPage) {
+    const auto checked = checkCodingInterval(*options_.range);
+    if (auto* range = std::get_if<TransferRange>(&checked)) return range->lastRow - range->firstRow + 1;
+  }
+  return tableInfo(page).records;
+}
+
+TransferRun CommandContext::run(Operation operation, int page, const OperatorPasswords* passwords) {
+  TransferRun run;
+  // Ctrl-C during the probe or a parameter page: nothing more is started.
+  if (interruptRequested()) {
+    run.result.outcome = TransferOutcome::Aborted;
+    run.stopped = true;
+    return run;
+  }
+  frontEnd_->setActivePage(page);
+  CodingIntervalInput interval;
+  if (operation != Operation::Clear && page == kArticlesPage && options_.range) interval = *options_.range;
+  frontEnd_->setCodingInterval(interval);
+
+  TransferEngineOptions engineOptions;
+  if (passwords) engineOptions.passwords = [copy = *passwords] { return copy; };
+  TransferEngine engine(state_, *frontEnd_, workspace_, engineOptions);
+
+  static const char* const verbs[] = {"read", "write", "clear"};
+  progress_.begin(std::string(verbs[int(operation)]) + " " + tableInfo(page).name, recordsOf(operation, page));
+  switch (operation) {
+    case Operation::Read: run.result = engine.read(); break;
+    case Operation::Write: run.result = engine.write(); break;
+    case Operation::Clear: run.result = engine.clear(); break;
+  }
+  progress_.end();
+
+  run.failed = operation == Operation::Clear ? run.result.givenUp : frontEnd_->takeFailedRecords();
+  run.stopped = frontEnd_->stopped() || interruptRequested();
+  reportEngineMessages(frontEnd_->takeMessages(), run, operation);
+  return run;
+}
+
+// The engine's end messages are said again, in English, by report(); any
+// other message (incorrect data from the register, for one) is passed on as
+// the system's own text.
+void CommandContext::reportEngineMessages(const std::vector<std::string>& shown, const TransferRun& run,
+                                          Operation operation) const {
+  std::vector<std::string> restated = {messages::kDone, messages::kParameterPageDone, messages::kAborted};
+  if (operation == Operation::Clear && !run.result.givenUp.empty())
+    restated.push_back(messages::clearGaps(run.result.outcome == TransferOutcome::Aborted, run.result.givenUp));
+  for (const std::string& text : shown)
+    if (std::find(restated.begin(), restated.end(), text) == restated.end()) console_.error(text);
+}
+
+bool CommandContext::goesOn(const TransferRun& run) const {
+  if (run.stopped) return false;
+  switch (run.result.outcome) {
+    case TransferOutcome::Completed:
+    case TransferOutcome::CompletedWithGaps:
+      return true;
+    case TransferOutcome::GivenUp:
+      return options_.onError == OnError::Skip;
+    default:
+      return false;
+  }
+}
+
+ExitCode CommandContext::report(const TransferRun& run, int page, const std::string& done) const {
+  const std::string table = tableInfo(page).name;
+  const std::string records = isParameterPage(page) ? "record" : "device records";
+  if (!run.failed.empty())
+    console_.error(table + ": " + records + " not " + done + " (ten calls each failed): " + recordListText(run.failed));
+  switch (run.result.outcome) {
+    case TransferOutcome::Completed:
+      if (!run.stopped) return ExitCode::Done;
+      console_.error(table + ": interrupted; the table was " + done + " in full, nothing further is done");
+      return ExitCode::Failed;
+    case TransferOutcome::CompletedWithGaps:
+    case TransferOutcome::GivenUp:
+      return ExitCode::Failed;
+    case TransferOutcome::Aborted:
+      if (run.stopped)
+        console_.error(table + ": stopped (interrupted); the rest of the table was not " + done);
+      else
+        console_.error(table + ": the run stopped; the rest of the table was not " + done);
+      return ExitCode::Failed;
+    case TransferOutcome::BadInterval:
+    case TransferOutcome::UnencodableRecord:
+    case TransferOutcome::BadSetting:
+      return ExitCode::Usage;
+    case TransferOutcome::NotConnected:
+    case TransferOutcome::Declined:
+      console_.error(table + ": nothing was " + done);
+      return ExitCode::Failed;
+  }
+  return ExitCode::Failed;
+}
+
+}  // namespace ks

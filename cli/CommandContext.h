@@ -1,0 +1,96 @@
+#pragma once
+// What the commands share: the options, the messages, the table workspace,
+// the connection to the register and the transfer engine with its terminal
+// front end. The port is closed with its release sequence when the context
+// ends, whatever happened.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/CliOptions.h"
+#include "cli/Console.h"
+#include "cli/ExitCode.h"
+#include "cli/PortSelection.h"
+#include "cli/ProgressDisplay.h"
+#include "transfer/TransferEngine.h"
+#include "transfer/TransferState.h"
+#include "workspace/TableWorkspace.h"
+
+namespace ks {
+
+class LineTrace;
+class TerminalFrontEnd;
+
+// One transfer as the command sees it.
+struct TransferRun {
+  TransferResult result;
+  // Device records that failed their ten calls where the window would show
+  // its error dialog, in order (for a clear: the records it gave up).
+  std::vector<int> failed;
+  bool stopped = false;  // Ctrl-C came before or during the transfer
+};
+
+class CommandContext {
+ public:
+  explicit CommandContext(const CliOptions& options);
+  ~CommandContext();
+  CommandContext(const CommandContext&) = delete;
+  CommandContext& operator=(const CommandContext&) = delete;
+
+  const CliOptions& options() const { return options_; }
+  const Console& console() const { return console_; }
+  TableWorkspace& workspace() { return workspace_; }
+
+  // Says what is wrong; returns ExitCode::Usage.
+  ExitCode usage(const std::string& text) const;
+
+  // Starts the trace, opens the port and probes the register, as the
+  // connection panel does. Done; Usage or NoRegister after saying why.
+  ExitCode connect();
+  // Closes the port with its release sequence; harmless when none is open.
+  void disconnect();
+  // The port as the messages name it; valid after connect().
+  const std::string& portName() const { return port_.name; }
+
+  // True once Ctrl-C has come: a command of several tables starts no other.
+  bool stopRequested() const;
+
+  // The range of a read or write of `page`: --range on the articles page,
+  // otherwise the whole table. The error text when --range cannot be used.
+  std::optional<std::string> rangeError(int page) const;
+
+  TransferRun read(int page);
+  TransferRun write(int page);
+  TransferRun clear(int page, const OperatorPasswords& passwords);
+
+  // Says how a transfer ended when it did not end well, and gives its exit
+  // code: Done only for a complete transfer that nobody stopped. `done` is
+  // the past participle for the messages: "read", "written", "cleared".
+  ExitCode report(const TransferRun& run, int page, const std::string& done) const;
+
+  // Whether a command of several tables goes on to the next one: not after
+  // Ctrl-C or a stopped run; after a parameter table whose record failed
+  // only with --on-error=skip.
+  bool goesOn(const TransferRun& run) const;
+
+ private:
+  enum class Operation { Read, Write, Clear };
+  TransferRun run(Operation operation, int page, const OperatorPasswords* passwords);
+  int recordsOf(Operation operation, int page) const;
+  void reportEngineMessages(const std::vector<std::string>& shown, const TransferRun& run,
+                            Operation operation) const;
+
+  CliOptions options_;
+  Console console_;
+  TableWorkspace workspace_;
+  TransferState state_;
+  ProgressDisplay progress_;
+  std::unique_ptr<TerminalFrontEnd> frontEnd_;
+  std::unique_ptr<LineTrace> trace_;
+  PortSelection port_;
+  bool portOpen_ = false;
+};
+
+}  // namespace ks

@@ -1,0 +1,26 @@
+#pragma once
+// The commands of ks740ctl: one list, used by the parser (argument counts),
+// the usage text and the dispatch in main.
+
+#include <string_view>
+#include <vector>
+
+#include "cli/ExitCode.h"
+
+namespace ks {
+
+class CommandContext;
+
+struct CommandSpec {
+  const char* name;
+  const char* argumentNames;  // "TABLE FILE"
+  int argumentCount;
+  const char* summary;
+  ExitCode (*run)(CommandContext&);
+};
+
+const std::vector<CommandSpec>& commandTable();
+// The command of that name, or nullptr.
+const CommandSpec* findCommand(std::string_view name);
+
+}  // namespace ks

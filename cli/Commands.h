@@ -1,0 +1,20 @@
+#pragma once
+// The commands of ks740ctl, one file each. Every one takes its arguments from
+// the context's options, says what went wrong on stderr and returns the exit
+// code.
+
+#include "cli/ExitCode.h"
+
+namespace ks {
+
+class CommandContext;
+
+ExitCode runProbe(CommandContext& context);
+ExitCode runRead(CommandContext& context);
+ExitCode runWrite(CommandContext& context);
+ExitCode runClear(CommandContext& context);
+ExitCode runBackup(CommandContext& context);
+ExitCode runRestore(CommandContext& context);
+ExitCode runTables(CommandContext& context);
+
+}  // namespace ks

@@ -1,0 +1,14 @@
+#pragma once
+// What ks740ctl says when a table file cannot be loaded or saved.
+
+#include <string>
+
+#include "files/TableFileReader.h"
+#include "files/TableFileWriter.h"
+
+namespace ks {
+
+std::string loadFailureText(const std::string& path, int page, const LoadResult& result);
+std::string saveFailureText(const std::string& path, const SaveResult& result);
+
+}  // namespace ks

@@ -1,0 +1,42 @@
+#include <filesystem>
+
+#include "cli/CommandContext.h"
+#include "cli/Commands.h"
+#include "cli/TableArgument.h"
+#include "cli/TableFiles.h"
+#include "workspace/Catalogue.h"
+
+namespace ks {
+
+// read TABLE FILE. With --range only the rows of the range are read; the
+// others come from FILE when it exists already, so that a range read updates
+// a file instead of emptying the rest of it. FILE is written only when the
+// read ran to the end; a read that stopped leaves any old FILE as it was.
+ExitCode runRead(CommandContext& context) {
+  const std::string& tableArgument = context.options().arguments.at(0);
+  const std::filesystem::path file = context.options().arguments.at(1);
+  const auto page = tablePage(tableArgument);
+  if (!page) return context.usage(unknownTableText(tableArgument));
+  if (auto error = context.rangeError(*page)) return context.usage(*error);
+  if (auto error = outputPathError(file)) return context.usage(*error);
+  std::error_code ignored;
+  if (context.options().range && std::filesystem::exists(file, ignored)) {
+    if (const ExitCode loaded = loadTable(context, *page, file); loaded != ExitCode::Done) return loaded;
+  }
+
+  if (const ExitCode connected = context.connect(); connected != ExitCode::Done) return connected;
+  const TransferRun run = context.read(*page);
+  context.disconnect();
+
+  ExitCode code = context.report(run, *page, "read");
+  const auto outcome = run.result.outcome;
+  if (outcome != TransferOutcome::Completed && outcome != TransferOutcome::CompletedWithGaps) {
+    context.console().error(file.string() + " was not written");
+    return code;
+  }
+  code = worse(code, saveTable(context, *page, file));
+  if (code != ExitCode::Usage) context.console().note(std::string(tableInfo(*page).name) + " read into " + file.string());
+  return code;
+}
+
+}  // namespace ks

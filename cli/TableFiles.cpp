@@ -1,0 +1,90 @@
+#include "cli/TableFiles.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "cli/CommandContext.h"
+#include "cli/FileReport.h"
+#include "files/TableFileReader.h"
+#include "files/TableFileWriter.h"
+#include "transfer/WriteRangeCheck.h"
+#include "workspace/Catalogue.h"
+#include "workspace/Cp1251.h"
+
+namespace ks {
+
+namespace {
+
+// The heading of a grid column or the label of a parameter box.
+std::string fieldName(int page, int field) {
+  const TableInfo& table = tableInfo(page);
+  if (isGridPage(page)) return table.headings.at(size_t(field));
+  return table.boxes.at(size_t(field - 1)).label;
+}
+
+std::string problemText(const std::string& path, const RecordEncodingProblem& problem) {
+  const std::string where = isGridPage(problem.page) ? "record " + std::to_string(problem.row) : "the record";
+  if (problem.kind == RecordEncodingProblem::Kind::TooLong)
+    return path + ": " + where + " is too long for one write request to the register; nothing was sent";
+  return path + ": " + where + ", field " + std::to_string(problem.field) + " (" + fieldName(problem.page, problem.field) +
+         "): \"" + fromCp1251(problem.text).toStdString() + "\" is not a number; nothing was sent";
+}
+
+}  // namespace
+
+std::string unknownTableText(const std::string& argument) {
+  return "unknown table '" + argument + "' (ks740ctl tables lists the names, page numbers and extensions)";
+}
+
+std::optional<std::string> outputPathError(const std::filesystem::path& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return path.string() + " is a folder, not a file";
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  if (!std::filesystem::is_directory(folder, error)) return "folder " + folder.string() + " does not exist";
+  if (::access(folder.c_str(), W_OK) != 0)
+    return "cannot write into folder " + folder.string() + ": " + std::strerror(errno);
+  return std::nullopt;
+}
+
+ExitCode loadTable(CommandContext& context, int page, const std::filesystem::path& path) {
+  const LoadResult result = loadTableFile(path, page, context.workspace());
+  if (result.status == LoadResult::Status::Ok) return ExitCode::Done;
+  return context.usage(loadFailureText(path.string(), page, result));
+}
+
+ExitCode checkWritable(CommandContext& context, int page, const std::filesystem::path& path) {
+  std::optional<RecordEncodingProblem> problem;
+  if (isParameterPage(page)) {
+    problem = findUnencodableParameters(context.workspace(), page);
+  } else {
+    TransferRange range = wholeTableRange(page);
+    if (page == kArticlesPage && context.options().range) {
+      const auto checked = checkCodingInterval(*context.options().range);
+      if (auto* interval = std::get_if<TransferRange>(&checked)) range = *interval;
+    }
+    problem = findUnencodableRecord(context.workspace(), page, range);
+  }
+  if (!problem) return ExitCode::Done;
+  return context.usage(problemText(path.string(), *problem));
+}
+
+ExitCode saveTable(CommandContext& context, int page, const std::filesystem::path& path) {
+  const SaveResult result = saveTableFile(path, page, context.workspace());
+  if (result.status == SaveResult::Status::Ok) return ExitCode::Done;
+  return context.usage(saveFailureText(path.string(), result));
+}
+
+std::string fileExtension(int page) {
+  std::string extension = tableInfo(page).extension;
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return extension;
+}
+
+std::string backupFileName(int page) { return std::string(tableInfo(page).name) + "." + fileExtension(page); }
+
+}  // namespace ks

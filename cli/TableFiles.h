@@ -1,0 +1,43 @@
+#pragma once
+// The table file steps of the commands, with their messages: load a file
+// into the workspace before anything is sent, check that every record of it
+// can be written, save a table that was read, and name backup files.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "cli/ExitCode.h"
+
+namespace ks {
+
+class CommandContext;
+
+// "unknown table ..." for a TABLE argument that names none.
+std::string unknownTableText(const std::string& argument);
+
+// Why `path` cannot receive a table file (a folder, a missing or unwritable
+// folder), or nullopt. Checked before a read starts, so that a long read is
+// not lost at the end.
+std::optional<std::string> outputPathError(const std::filesystem::path& path);
+
+// Loads `path` as the table of `page`; Usage after saying why it failed.
+ExitCode loadTable(CommandContext& context, int page, const std::filesystem::path& path);
+
+// Checks that every record of `page` that a write would send can be encoded
+// (with --range: the rows of the range); Usage after naming the first cell
+// that cannot.
+ExitCode checkWritable(CommandContext& context, int page, const std::filesystem::path& path);
+
+// Saves the table of `page` to `path`; Usage after saying why it failed.
+ExitCode saveTable(CommandContext& context, int page, const std::filesystem::path& path);
+
+// The file extension of `page` in lower case, as a backup names it: "art".
+std::string fileExtension(int page);
+// The file of `page` in a backup folder: "articles.art", "operators.opr", ...
+std::string backupFileName(int page);
+
+// The worse of two exit codes (the higher one).
+inline ExitCode worse(ExitCode a, ExitCode b) { return static_cast<int>(a) >= static_cast<int>(b) ? a : b; }
+
+}  // namespace ks

@@ -1,0 +1,48 @@
+#include "cli/TerminalFrontEnd.h"
+
+#include <utility>
+
+#include "cli/InterruptFlag.h"
+#include "link/Ecr.h"
+#include "workspace/Catalogue.h"
+
+namespace ks {
+
+TerminalFrontEnd::TerminalFrontEnd(TransferState& state, OnError onError, ProgressDisplay& progress, int port,
+                                   int speed)
+    : state_(state), onError_(onError), progress_(progress), port_(port), speed_(speed) {}
+
+std::vector<std::string> TerminalFrontEnd::takeMessages() { return std::exchange(messages_, {}); }
+
+std::vector<int> TerminalFrontEnd::takeFailedRecords() { return std::exchange(failedRecords_, {}); }
+
+// Ctrl-C does what the Stop button does, once: raise abortRequested and send
+// the release sequence. The engine finds the flag before its next record.
+void TerminalFrontEnd::processPendingMessages() {
+  if (stopped_ || !interruptRequested()) return;
+  stopped_ = true;
+  state_.abortRequested = true;
+  EcrStop();
+}
+
+void TerminalFrontEnd::showMessage(MessageKind, const std::string& text) { messages_.push_back(text); }
+
+// No prompt: running the command is the consent to overwrite the table.
+bool TerminalFrontEnd::confirm(const std::string&) { return true; }
+
+// The error dialog's answer, given beforehand: "Завершить операцию" for
+// --on-error=abort, "Пропустить" for skip. A Ctrl-C that came during the
+// record's ten calls ends the run as well.
+void TerminalFrontEnd::showErrorDialog() {
+  // A parameter page is record 1 of its device table; deviceRecord is not
+  // used for it.
+  failedRecords_.push_back(isParameterPage(page_) ? 1 : state_.deviceRecord);
+  if (onError_ == OnError::Abort || interruptRequested())
+    state_.abortRequested = true;
+  else
+    state_.skipRequested = true;
+}
+
+void TerminalFrontEnd::advanceProgress() { progress_.step(); }
+
+}  // namespace ks

@@ -1,0 +1,62 @@
+#pragma once
+// The transfer engine's front end on a terminal. There are no controls to
+// switch and no one to ask: the command itself is the confirmation, the
+// error dialog is answered by --on-error, Ctrl-C stands for the Stop button,
+// and the count drives the progress line. Messages the engine shows are kept
+// for the command, which reports in its own words.
+
+#include <string>
+#include <vector>
+
+#include "cli/CliOptions.h"
+#include "cli/ProgressDisplay.h"
+#include "transfer/TransferFrontEnd.h"
+#include "transfer/TransferState.h"
+
+namespace ks {
+
+class TerminalFrontEnd : public TransferFrontEnd {
+ public:
+  TerminalFrontEnd(TransferState& state, OnError onError, ProgressDisplay& progress, int port, int speed);
+
+  void setActivePage(int page) { page_ = page; }
+  void setCodingInterval(const CodingIntervalInput& interval) { interval_ = interval; }
+  // The messages shown since the last call, in order.
+  std::vector<std::string> takeMessages();
+  // The device records for which the error dialog was asked since the last
+  // call, in order: each failed its ten calls.
+  std::vector<int> takeFailedRecords();
+  // True once Ctrl-C has been acted on (abortRequested raised, line released).
+  bool stopped() const { return stopped_; }
+
+  void processPendingMessages() override;
+  void repaint() override {}
+  void showMessage(MessageKind kind, const std::string& text) override;
+  bool confirm(const std::string& text) override;
+  void showErrorDialog() override;
+  void setControlEnabled(TransferControl, bool) override {}
+  void setCounterText(const std::string&) override {}
+  void setProgressMaximum(int) override {}
+  void setProgressPosition(int) override {}
+  void advanceProgress() override;
+  void setGridEditable(int, bool) override {}
+  void setTopRow(int, int) override {}
+  int activePage() const override { return page_; }
+  CodingIntervalInput codingInterval() const override { return interval_; }
+  int panelPort() const override { return port_; }
+  int panelSpeed() const override { return speed_; }
+
+ private:
+  TransferState& state_;
+  OnError onError_;
+  ProgressDisplay& progress_;
+  int port_;
+  int speed_;
+  int page_ = 0;
+  CodingIntervalInput interval_;
+  bool stopped_ = false;
+  std::vector<std::string> messages_;
+  std::vector<int> failedRecords_;
+};
+
+}  // namespace ks

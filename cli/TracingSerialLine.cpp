@@ -1,0 +1,27 @@
+#include "cli/TracingSerialLine.h"
+
+#include "link/LinkState.h"
+#include "link/QtSerialLine.h"
+
+namespace ks {
+
+// The bytes are traced as handed to the line: what a failed write dropped
+// was still meant for the register, and support wants to see it.
+bool TracingSerialLine::write(const uint8_t* data, size_t size) {
+  trace_.sent(data, size);
+  return line_->write(data, size);
+}
+
+bool TracingSerialLine::readByte(uint8_t& byte) {
+  if (!line_->readByte(byte)) return false;
+  trace_.received(&byte, 1);
+  return true;
+}
+
+void traceLinkLines(LineTrace& trace) {
+  linkState().makeLine = [&trace]() -> std::unique_ptr<SerialLine> {
+    return std::make_unique<TracingSerialLine>(std::make_unique<QtSerialLine>(), trace);
+  };
+}
+
+}  // namespace ks

@@ -1,0 +1,34 @@
+#pragma once
+// A serial line that passes everything to another one and copies the bytes
+// written and read into a LineTrace: the tap behind --trace. It is put into
+// the link through the link's line factory, so the link itself is unchanged.
+
+#include <memory>
+
+#include "cli/LineTrace.h"
+#include "link/SerialLine.h"
+
+namespace ks {
+
+class TracingSerialLine : public SerialLine {
+ public:
+  TracingSerialLine(std::unique_ptr<SerialLine> line, LineTrace& trace) : line_(std::move(line)), trace_(trace) {}
+
+  bool open(const std::string& device) override { return line_->open(device); }
+  bool applySettings(const LineSettings& settings) override { return line_->applySettings(settings); }
+  bool applyReadTimeout(int milliseconds) override { return line_->applyReadTimeout(milliseconds); }
+  bool write(const uint8_t* data, size_t size) override;
+  bool readByte(uint8_t& byte) override;
+  bool drain() override { return line_->drain(); }
+  bool close() override { return line_->close(); }
+  std::string errorText() const override { return line_->errorText(); }
+
+ private:
+  std::unique_ptr<SerialLine> line_;
+  LineTrace& trace_;
+};
+
+// From now on the link opens its ports on the real line with `trace` tapped in.
+void traceLinkLines(LineTrace& trace);
+
+}  // namespace ks

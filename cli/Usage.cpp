@@ -1,0 +1,89 @@
+#include "cli/Usage.h"
+
+#include <cstdio>
+
+#include "cli/CommandTable.h"
+#include "link/LineSettings.h"
+
+namespace ks {
+
+namespace {
+
+std::string commandLines() {
+  std::string text;
+  for (const CommandSpec& command : commandTable()) {
+    char line[160];
+    const std::string synopsis = std::string(command.name) + " " + command.argumentNames;
+    std::snprintf(line, sizeof line, "  %-20s %s\n", synopsis.c_str(), command.summary);
+    text += line;
+  }
+  return text;
+}
+
+std::string speeds() {
+  std::string text;
+  for (int32_t speed : kSpeedTable) text += (text.empty() ? "" : " ") + std::to_string(speed);
+  return text;
+}
+
+}  // namespace
+
+std::string usageText() {
+  return "Usage: ks740ctl [options] COMMAND ...\n"
+         "\n"
+         "Reads, writes and clears the programmable tables of a KS-740R cash register\n"
+         "over its RS-232 line, and keeps them in the table files of the window program.\n"
+         "\n"
+         "Commands:\n" +
+         commandLines() +
+         "\n"
+         "TABLE is a name (articles, operators, payments, departments, header, register,\n"
+         "receipt, service), a page index 0 to 7, or a file extension (art, opr, opl, otd,\n"
+         "hft, pak, pac, slu). A backup names its files articles.art, operators.opr, ...;\n"
+         "restore takes every file in DIR whose extension is a table's, one per table.\n"
+         "\n"
+         "Options (before or after the command):\n"
+         "  --port COMn|DEVICE   serial port, default COM1. COM1 to COM9 are the entries\n"
+         "                       of the port list: KS740_PORTS (device paths separated\n"
+         "                       by \":\") when set, otherwise the system's serial ports,\n"
+         "                       USB and ACM adapters first. Anything else is a device\n"
+         "                       path, used as given.\n"
+         "  --baud N             line speed in bit/s, default 19200; one of\n"
+         "                       " + speeds() + "\n"
+         "  --ecr N              register number, 1 to 99, default 1\n"
+         "  --range FIRST:LAST[@DEVICE_FIRST]\n"
+         "                       articles only, read and write: rows FIRST to LAST, moved\n"
+         "                       to and from device records DEVICE_FIRST onward (default\n"
+         "                       DEVICE_FIRST = FIRST). A range read into an existing\n"
+         "                       FILE keeps the file's other rows.\n"
+         "  --on-error=abort|skip\n"
+         "                       a record that fails its ten calls in a read or write\n"
+         "                       stops the run (abort, the default) or is left out and\n"
+         "                       the run goes on (skip). A clear always goes on past such\n"
+         "                       a record. Failed records are listed at the end.\n"
+         "  --trace FILE         write every byte of the line to FILE, one line per run\n"
+         "                       of bytes: \"T ff ff 11 ...\" sent, \"R ...\" received.\n"
+         "                       The line carries the operator passwords when the\n"
+         "                       operators table is read, written or cleared, so FILE\n"
+         "                       is made readable by its owner only; think before you\n"
+         "                       send it to anyone.\n"
+         "  -q, --quiet          print nothing but errors\n"
+         "  -h, --help           show this text\n"
+         "      --version        show the version\n"
+         "\n"
+         "Every command but tables first connects as the window does: it opens the port\n"
+         "and asks for the register number. At the end it closes the port with the\n"
+         "release sequence, whatever happened. A file that cannot be loaded is refused\n"
+         "before anything is sent. A read writes FILE only when it ran to the end.\n"
+         "The clear of the operators table takes its passwords from the setting of the\n"
+         "window program.\n"
+         "\n"
+         "Progress shows on stderr when it is a terminal. Ctrl-C acts like the Stop\n"
+         "button: the current record completes, the line is released, the port is\n"
+         "closed and the exit code is 1. A second Ctrl-C ends the program at once.\n"
+         "\n"
+         "Exit codes: 0 done; 1 some records failed or the run was stopped; 2 usage\n"
+         "error or bad file; 3 the port cannot be opened or no register answers.\n";
+}
+
+}  // namespace ks

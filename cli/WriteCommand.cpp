@@ -1,0 +1,33 @@
+#include <filesystem>
+
+#include "cli/CommandContext.h"
+#include "cli/Commands.h"
+#include "cli/TableArgument.h"
+#include "cli/TableFiles.h"
+#include "workspace/Catalogue.h"
+
+namespace ks {
+
+// write TABLE FILE. The file is loaded and every record it sends is encoded
+// before the port is opened: a bad file is refused with nothing sent.
+ExitCode runWrite(CommandContext& context) {
+  const std::string& tableArgument = context.options().arguments.at(0);
+  const std::filesystem::path file = context.options().arguments.at(1);
+  const auto page = tablePage(tableArgument);
+  if (!page) return context.usage(unknownTableText(tableArgument));
+  if (auto error = context.rangeError(*page)) return context.usage(*error);
+  if (const ExitCode loaded = loadTable(context, *page, file); loaded != ExitCode::Done) return loaded;
+  if (const ExitCode checked = checkWritable(context, *page, file); checked != ExitCode::Done) return checked;
+
+  if (const ExitCode connected = context.connect(); connected != ExitCode::Done) return connected;
+  const TransferRun run = context.write(*page);
+  context.disconnect();
+
+  const ExitCode code = context.report(run, *page, "written");
+  if (code == ExitCode::Done)
+    context.console().note(file.string() + " written into the " + tableInfo(*page).name + " table of register " +
+                           std::to_string(context.options().ecr));
+  return code;
+}
+
+}  // namespace ks
