@@ -17,7 +17,7 @@ bool isFrameByte(char c) { return c == '\0' || c == '\r' || c == '\n'; }
 bool isUnsendableInField(char c) { return c == ';' || isFrameByte(c); }
 
 bool holdsUnsendable(std::string_view field) {
-  return std::any_of(field.begin(), field.end(), isUnsendableInField);
+  return std::any_of(field.begin(), field.end(), [](char c) { return isUnsendableInField(c); });
 }
 
 std::string_view firstBytes(std::string_view text, int width) { return text.substr(0, size_t(width)); }
@@ -118,7 +118,7 @@ EncodedRecord parameterRecord(int page, const std::vector<std::string>& texts) {
 std::optional<EncodeError> checkWriteRequestFits(int deviceTable, int record, std::string_view recordText) {
   if (writeRequestPrefix(deviceTable, record).size() + recordText.size() > kWriteRequestLimit)
     return EncodeError{EncodeError::Kind::TooLongForRequest, 0};
-  if (std::any_of(recordText.begin(), recordText.end(), isFrameByte))
+  if (std::any_of(recordText.begin(), recordText.end(), [](char c) { return isFrameByte(c); }))
     return EncodeError{EncodeError::Kind::UnsendableCharacter, 0};
   if (const TableInfo* info = tableOfDevice(deviceTable)) {
     const auto separators = std::count(recordText.begin(), recordText.end(), ';');

@@ -1,5 +1,7 @@
 #include "files/LineReader.h"
 
+#include <algorithm>
+
 namespace ks {
 
 bool LineReader::fill() {
@@ -25,10 +27,17 @@ int LineReader::get() {
 LineReader::Status LineReader::next(std::string& line) {
   line.clear();
   while (line.size() < kLineReadLimit) {
-    int c = get();
-    if (c < 0) break;
-    if (c == '\r' && peek() == '\n') c = get();
-    line += char(c);
+    if (pos_ == end_ && !fill()) break;
+    // Copy the plain bytes in one go, up to a line end or the limit.
+    const size_t room = std::min(end_ - pos_, kLineReadLimit - line.size());
+    const char* from = buffer_.data() + pos_;
+    const char* stop = std::find_if(from, from + room, [](char c) { return c == '\n' || c == '\r'; });
+    line.append(from, stop);
+    pos_ += size_t(stop - from);
+    if (stop == from + room) continue;
+    const char c = char(get());
+    if (c == '\r' && peek() == '\n') continue;  // a CR before LF is dropped and not counted
+    line += c;
     if (c == '\n') break;
   }
   if (failed_) return Status::Failed;

@@ -11,6 +11,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 bool isLineEndByte(char c) { return c == '\r' || c == '\n'; }
 
+// A field holding one of these does not read back as itself.
+bool breaksLine(char c) { return c == ';' || isLineEndByte(c); }
+
 bool extraEmptyField(int page) { return tableInfo(page).recordFields > tableInfo(page).fields; }
 
 // A field followed by ";" is cut at a CR or LF in its last two places.
@@ -58,8 +61,10 @@ size_t appendRecordLine(std::string& out, int page, const TableData& table, int 
 }
 
 std::optional<LineFault> checkRecordReadsBack(const TableData& table, int record, std::string_view composedLine) {
-  for (int f = 1; f <= table.fields(); ++f)
-    if (table.text(record, f).find_first_of(";\r\n") != std::string::npos) return LineFault{f};
+  for (int f = 1; f <= table.fields(); ++f) {
+    const std::string& text = table.text(record, f);
+    if (std::any_of(text.begin(), text.end(), [](char c) { return breaksLine(c); })) return LineFault{f};
+  }
   if (composedLine.size() - std::min(composedLine.size(), kLineEnd.size()) > kLongestReadableLine)
     return LineFault{0};
   return std::nullopt;

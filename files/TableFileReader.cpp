@@ -64,9 +64,11 @@ LoadResult loadTableFile(const std::filesystem::path& path, int page, TableWorks
 
   try {
     LineReader reader(in);
-    TableData staging = workspace.table(page);
-    const LoadResult result = info.kind == TableKind::Grid ? readGrid(reader, staging, progress)
-                                                           : readParameters(reader, staging, progress);
+    // A complete grid load sets every field, so its staging table can start
+    // empty; boxes without a value keep their text, so parameters start as is.
+    const bool grid = info.kind == TableKind::Grid;
+    TableData staging = grid ? workspace.emptyTable(page) : workspace.table(page);
+    const LoadResult result = grid ? readGrid(reader, staging, progress) : readParameters(reader, staging, progress);
     if (result.status == LoadResult::Status::Ok) workspace.replaceTable(page, std::move(staging));
     return result;
   } catch (const std::exception& e) {

@@ -1,0 +1,111 @@
+// Save and load of a full articles file, and the record texts of all its
+// rows, beside the floor of copying the same file with cat.
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+
+#include <filesystem>
+#include <string>
+
+#include "codec/RecordEncoding.h"
+#include "files/TableFileReader.h"
+#include "files/TableFileWriter.h"
+#include "workspace/Cp1251.h"
+#include "workspace/TableWorkspace.h"
+
+extern char** environ;
+
+namespace ks {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every field filled; names of 22 Cyrillic letters, the longest sent.
+TableWorkspace fullArticles() {
+  TableWorkspace ws;
+  TableData t = ws.table(kArticlesPage);
+  const std::string name = cp1251("Кава мелена Арабіка 25");
+  for (int r = 1; r <= t.records(); ++r) {
+    const std::string n = std::to_string(r);
+    t.setText(r, 1, n);
+    t.setText(r, 2, name);
+    t.setText(r, 3, n + ".75");
+    t.setText(r, 4, "1" + n + ",125");
+    t.setText(r, 5, "12");
+    t.setText(r, 6, "34");
+    t.setText(r, 7, "1");
+    t.setText(r, 8, "0");
+    t.setText(r, 9, "1");
+    t.setText(r, 10, std::to_string(4820000000000LL + r));
+  }
+  ws.replaceTable(kArticlesPage, t);
+  return ws;
+}
+
+struct Folder {
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "ks-bench-XXXXXX").string();
+    path = ::mkdtemp(pattern.data());
+  }
+  ~Folder() { fs::remove_all(path); }
+  fs::path path;
+};
+
+void BM_SaveArticles(benchmark::State& state) {
+  const TableWorkspace ws = fullArticles();
+  Folder folder;
+  const fs::path file = folder.path / "articles.art";
+  for (auto _ : state)
+    if (saveTableFile(file, kArticlesPage, ws).status != SaveResult::Status::Ok) state.SkipWithError("save failed");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(file)));
+}
+
+void BM_LoadArticles(benchmark::State& state) {
+  TableWorkspace ws = fullArticles();
+  Folder folder;
+  const fs::path file = folder.path / "articles.art";
+  saveTableFile(file, kArticlesPage, ws);
+  for (auto _ : state)
+    if (loadTableFile(file, kArticlesPage, ws).status != LoadResult::Status::Ok) state.SkipWithError("load failed");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(file)));
+}
+
+void BM_GridRecordTextAllArticles(benchmark::State& state) {
+  const TableWorkspace ws = fullArticles();
+  for (auto _ : state)
+    for (int r = 1; r <= 10000; ++r) benchmark::DoNotOptimize(gridRecordText(kArticlesPage, ws.record(kArticlesPage, r)));
+}
+
+// The floor: `cat articles.art > copy.art`, a process start included.
+void BM_CatCopyFloor(benchmark::State& state) {
+  const TableWorkspace ws = fullArticles();
+  Folder folder;
+  const fs::path file = folder.path / "articles.art";
+  const fs::path copy = folder.path / "copy.art";
+  saveTableFile(file, kArticlesPage, ws);
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    char* argv[] = {const_cast<char*>("cat"), const_cast<char*>(file.c_str()), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "cat", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || status != 0) state.SkipWithError("cat failed");
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(file)));
+}
+
+BENCHMARK(BM_CatCopyFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveArticles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadArticles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridRecordTextAllArticles)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ks
+
+BENCHMARK_MAIN();
