@@ -1,0 +1,69 @@
+// ks740sim: a stand-in for the register on a pseudo-terminal. See --help.
+
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "sim/LineSettingsCheck.h"
+#include "sim/PseudoTerminal.h"
+#include "sim/RegisterMachine.h"
+#include "sim/RegisterTables.h"
+#include "sim/SignalPipe.h"
+#include "sim/SimOptions.h"
+#include "sim/SimServer.h"
+#include "sim/TraceWriter.h"
+
+namespace {
+
+int serve(const ks::SimOptions& options) {
+  ks::SignalPipe signals;
+  ks::RegisterTables tables(options.ecr);
+  if (!options.stateDir.empty()) tables.keepIn(options.stateDir);
+  std::unique_ptr<ks::TraceWriter> trace;
+  if (!options.tracePath.empty()) trace = std::make_unique<ks::TraceWriter>(options.tracePath);
+  ks::PseudoTerminal pty;
+
+  // Say so once each time the settings change, not on every request.
+  std::string lastProblem;
+  auto lineOk = [&] {
+    const std::string problem = ks::lineSettingsProblem(pty.slave(), options.baud);
+    if (problem != lastProblem && !problem.empty())
+      std::cerr << "ks740sim: wrong line settings (" << problem << "); not answering\n";
+    lastProblem = problem;
+    return problem.empty();
+  };
+  ks::RegisterMachine machine(options.ecr, tables, options.faults, lineOk);
+  machine.setNote([](const std::string& note) { std::cerr << "ks740sim: " << note << "\n"; });
+
+  // The link appears last, so that whoever waits for it finds everything ready.
+  if (!options.linkPath.empty()) pty.linkAt(options.linkPath);
+  std::cout << pty.slavePath() << std::endl;
+  std::cerr << "ks740sim: register " << options.ecr << " on " << pty.slavePath()
+            << (options.linkPath.empty() ? "" : " (" + options.linkPath + ")") << "\n";
+
+  ks::SimServer server(pty, machine, signals, trace.get(), {options.faults.byteDelayMs, options.syncFd});
+  server.run();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const ks::SimCommandLine commandLine = ks::parseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (commandLine.help) {
+    std::cout << ks::simHelpText();
+    return 0;
+  }
+  if (!commandLine.error.empty()) {
+    std::cerr << "ks740sim: " << commandLine.error << "\nTry 'ks740sim --help'.\n";
+    return 2;
+  }
+  try {
+    return serve(commandLine.options);
+  } catch (const std::exception& e) {
+    std::cerr << "ks740sim: " << e.what() << "\n";
+    return 1;
+  }
+}
