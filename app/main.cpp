@@ -1,0 +1,32 @@
+// Start-up of ks740cfg: the main window, then the About window and the error
+// dialog (hidden until shown modally), then the message loop until the main
+// window is closed.
+
+#include <QString>
+#include <exception>
+
+#include "ui/GuardedApplication.h"
+#include "ui/GuardedHandler.h"
+#include "ui/QtUserDialogs.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+
+int main(int argc, char** argv) {
+  ks::GuardedApplication app(argc, argv);
+  app.setApplicationName(QStringLiteral("ks740cfg"));
+  try {
+    ks::TForm1 Form1;
+    ks::TForm2 Form2(&Form1);
+    ks::TForm3 Form3(&Form1);
+    Form1.setDialogs(std::make_unique<ks::QtUserDialogs>(&Form1, &Form2, &Form3));
+    app.setErrorReport([&Form1](const QString& text) { Form1.reportError(text); });
+    Form1.show();
+    const int code = app.exec();
+    app.setErrorReport(nullptr);
+    return code;
+  } catch (...) {
+    ks::showStandaloneError(ks::escapedErrorText(std::current_exception()));
+    return 1;
+  }
+}

@@ -1,0 +1,61 @@
+#include "ui/ParameterPage.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "ui/EditAcceptance.h"
+#include "workspace/Cp1251.h"
+
+namespace ks {
+namespace {
+
+// Box size and the offset of its caption label to the left of it.
+constexpr int kBoxWidth = 121;
+constexpr int kBoxHeight = 21;
+constexpr int kLabelOffset = 208;
+constexpr int kLabelWidth = 200;
+
+}  // namespace
+
+QString displayText(const char* utf8) { return QString::fromUtf8(utf8).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+ParameterPage::ParameterPage(TableWorkspace& workspace, int page, QWidget* parent)
+    : QWidget(parent), workspace_(workspace), page_(page) {
+  const TableInfo& info = tableInfo(page);
+  setObjectName(QString::fromUtf8(info.sheetName));
+  int field = 0;
+  for (const ParameterBox& spec : info.boxes) {
+    ++field;
+    auto* label = new QLabel(QString::fromUtf8(spec.label), this);
+    label->setGeometry(spec.left - kLabelOffset, spec.top + 3, kLabelWidth, kBoxHeight - 6);
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QString::fromUtf8(spec.name));
+    box->setGeometry(spec.left, spec.top, kBoxWidth, kBoxHeight);
+    box->setToolTip(displayText(spec.hint));
+    label->setBuddy(box);
+    connect(box, &QLineEdit::textEdited, this, [this, field](const QString& text) { commit(field, text); });
+    boxes_.push_back(box);
+  }
+}
+
+void ParameterPage::refresh() {
+  for (int field = 1; field <= int(boxes_.size()); ++field) show(field);
+}
+
+void ParameterPage::show(int field) {
+  const QString text = fromCp1251(workspace_.text(page_, 1, field));
+  QLineEdit* edit = box(field);
+  if (edit->text() != text) edit->setText(text);
+}
+
+void ParameterPage::commit(int field, const QString& text) {
+  EditAcceptance accepted = acceptEditedText(text);
+  if (!accepted.bytes) {
+    show(field);
+    emit editRefused(accepted.refusal);
+    return;
+  }
+  workspace_.setText(page_, 1, field, std::move(*accepted.bytes));
+}
+
+}  // namespace ks

@@ -1,0 +1,135 @@
+#include "ui/StringGrid.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+
+namespace ks {
+namespace {
+
+// At most about 20 scrolls or repaints a second while a transfer runs.
+constexpr int kFollowIntervalMs = 50;
+
+}  // namespace
+
+StringGrid::StringGrid(TableWorkspace& workspace, int page, QWidget* parent)
+    : QTableView(parent), model_(workspace, page) {
+  const TableInfo& info = tableInfo(page);
+  setObjectName(QString::fromUtf8(info.controlName));
+  setModel(&model_);
+  setShowGrid(true);
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  setTabKeyNavigation(true);
+  setCornerButtonEnabled(false);
+  setWordWrap(false);
+  // While a transfer disables the notebook the rows arriving stay readable.
+  QPalette colours = palette();
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::Base, QPalette::WindowText, QPalette::ButtonText})
+    colours.setColor(QPalette::Disabled, role, colours.color(QPalette::Active, role));
+  setPalette(colours);
+
+  QHeaderView* rows = verticalHeader();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setMinimumSectionSize(8);
+  rows->setDefaultSectionSize(info.rowHeight);
+  rows->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  rows->setHighlightSections(false);
+  QHeaderView* columns = horizontalHeader();
+  columns->setSectionResizeMode(QHeaderView::Interactive);
+  columns->setMinimumSectionSize(4);
+  columns->setHighlightSections(false);
+  columns->setFixedHeight(info.rowHeight + 2);
+  setColumnWidths(info.designColumnWidths);
+
+  // The corner cell is the view's private corner button; it gets the
+  // heading of column 0 painted on it.
+  if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+
+  scrollTimer_.setSingleShot(true);
+  scrollTimer_.setInterval(kFollowIntervalMs);
+  connect(&scrollTimer_, &QTimer::timeout, this, &StringGrid::applyTopRow);
+  repaintTimer_.setSingleShot(true);
+  repaintTimer_.setInterval(kFollowIntervalMs);
+  connect(&repaintTimer_, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (!applyingTopRow_ && !scrollTimer_.isActive()) topRow_ = value + 1;
+  });
+}
+
+void StringGrid::setColumnWidths(const std::vector<int>& widths) {
+  if (widths.empty()) return;
+  verticalHeader()->setFixedWidth(widths[0]);
+  for (size_t column = 1; column < widths.size(); ++column)
+    horizontalHeader()->resizeSection(int(column) - 1, widths[column]);
+}
+
+void StringGrid::setEditable(bool editable) {
+  if (!editable && state() == QAbstractItemView::EditingState) {
+    // What was typed into an open editor is stored before the lock closes it.
+    // The view's editors are the direct children of its viewport.
+    for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      commitData(editor);
+      closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+  }
+  model_.setEditable(editable);
+}
+
+void StringGrid::setTopRow(int row) {
+  topRow_ = std::max(row, 1);
+  if (!scrollTimer_.isActive()) scrollTimer_.start();
+}
+
+void StringGrid::applyTopRow() {
+  applyingTopRow_ = true;
+  verticalScrollBar()->setValue(topRow_ - 1);
+  applyingTopRow_ = false;
+}
+
+void StringGrid::showLabels() {
+  model_.showLabels();
+  if (auto* corner = findChild<QAbstractButton*>()) corner->update();
+}
+
+void StringGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+  // An open editor must see the new text; otherwise the repaint can wait for
+  // the next tick, so that a transfer writing a record at a time does not
+  // repaint the grid for each one.
+  if (state() == QAbstractItemView::EditingState) {
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    return;
+  }
+  if (!repaintTimer_.isActive()) repaintTimer_.start();
+}
+
+void StringGrid::showEvent(QShowEvent* event) {
+  QTableView::showEvent(event);
+  // A grid that was hidden when its top row was set could not scroll then.
+  scrollTimer_.start();
+}
+
+bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && watched->isWidgetType() && watched->parent() == this)
+    return paintCorner(static_cast<QWidget*>(watched));
+  return QTableView::eventFilter(watched, event);
+}
+
+bool StringGrid::paintCorner(QWidget* corner) {
+  QStyleOptionHeader option;
+  option.initFrom(corner);
+  option.rect = corner->rect();
+  option.position = QStyleOptionHeader::OnlyOneSection;
+  option.text = model_.cornerText();
+  option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  QPainter painter(corner);
+  style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+  return true;
+}
+
+}  // namespace ks

@@ -1,0 +1,56 @@
+#pragma once
+// A grid page's table view: fixed, shaded heading row and label column (the
+// view's headers, with the corner text drawn in), in-place editing, Tab to the
+// next cell, columns the operator can resize, rectangular selection, and the
+// two things the transfers drive: the editing lock and the first visible row.
+
+#include <QTableView>
+#include <QTimer>
+#include <vector>
+
+#include "ui/TableGridModel.h"
+
+namespace ks {
+
+class StringGrid : public QTableView {
+  Q_OBJECT
+
+ public:
+  StringGrid(TableWorkspace& workspace, int page, QWidget* parent = nullptr);
+
+  TableGridModel& gridModel() { return model_; }
+  const TableGridModel& gridModel() const { return model_; }
+
+  // Column widths from the layout rule, label column first.
+  void setColumnWidths(const std::vector<int>& widths);
+
+  void setEditable(bool editable);
+  bool editable() const { return model_.editable(); }
+
+  // The first visible data row (1 = record 1). The value is kept at once;
+  // the scroll follows at most about 20 times a second, since a transfer may
+  // set it for every record.
+  void setTopRow(int row);
+  int topRow() const { return topRow_; }
+
+  // Writes the headings and row labels (the activation handler's step).
+  void showLabels();
+
+ protected:
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles = QList<int>()) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void applyTopRow();
+  bool paintCorner(QWidget* corner);
+
+  TableGridModel model_;
+  int topRow_ = 1;
+  bool applyingTopRow_ = false;
+  QTimer scrollTimer_;
+  QTimer repaintTimer_;
+};
+
+}  // namespace ks

@@ -1,0 +1,74 @@
+#include "ui/TableGridModel.h"
+
+#include "ui/EditAcceptance.h"
+
+namespace ks {
+
+TableGridModel::TableGridModel(TableWorkspace& workspace, int page, QObject* parent)
+    : QAbstractTableModel(parent),
+      workspace_(workspace),
+      info_(tableInfo(page)),
+      page_(page),
+      decoder_("windows-1251", QStringDecoder::Flag::Stateless) {}
+
+int TableGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : info_.records; }
+
+int TableGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : info_.fields; }
+
+QVariant TableGridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  const std::string& bytes = workspace_.text(page_, index.row() + 1, index.column() + 1);
+  if (bytes.empty()) return QString();
+  return QString(decoder_.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size()))));
+}
+
+QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+  if (!labelsShown_) return QString();
+  if (orientation == Qt::Horizontal) {
+    if (section < 0 || section >= info_.fields) return {};
+    return QString::fromUtf8(info_.headings[size_t(section) + 1]);
+  }
+  if (section < 0 || section >= info_.records) return {};
+  return QString::fromStdString(rowLabel(page_, section + 1));
+}
+
+Qt::ItemFlags TableGridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (editable_) flags |= Qt::ItemIsEditable;
+  return flags;
+}
+
+bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole || !editable_) return false;
+  EditAcceptance accepted = acceptEditedText(value.toString());
+  if (!accepted.bytes) {
+    emit editRefused(accepted.refusal);
+    return false;
+  }
+  if (*accepted.bytes == workspace_.text(page_, index.row() + 1, index.column() + 1)) return true;
+  workspace_.setText(page_, index.row() + 1, index.column() + 1, std::move(*accepted.bytes));
+  return true;
+}
+
+QString TableGridModel::cornerText() const { return labelsShown_ ? QString::fromUtf8(info_.headings[0]) : QString(); }
+
+void TableGridModel::setEditable(bool editable) { editable_ = editable; }
+
+void TableGridModel::showLabels() {
+  labelsShown_ = true;
+  emit headerDataChanged(Qt::Horizontal, 0, info_.fields - 1);
+  emit headerDataChanged(Qt::Vertical, 0, info_.records - 1);
+}
+
+void TableGridModel::recordChanged(int record) {
+  if (record == 0) {
+    beginResetModel();
+    endResetModel();
+    return;
+  }
+  emit dataChanged(index(record - 1, 0), index(record - 1, info_.fields - 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
+}  // namespace ks

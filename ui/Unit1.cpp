@@ -1,0 +1,227 @@
+#include "ui/Unit1.h"
+
+#include <algorithm>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTabWidget>
+
+#include "ui/GuardedHandler.h"
+#include "ui/LayoutRule.h"
+#include "ui/ParameterPage.h"
+#include "ui/QtUserDialogs.h"
+#include "ui/StringGrid.h"
+#include "ui/Unit3.h"
+#include "ui/WindowFont.h"
+
+namespace ks {
+namespace {
+
+constexpr int kClientWidth = 732;
+constexpr int kClientHeight = 459;
+// The caption of the transfers' boxes.
+const QString kTransferCaption = QStringLiteral("KS740Cfg");
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), dialogs_(std::make_unique<QtUserDialogs>(this)) {
+  setObjectName(QStringLiteral("Form1"));
+  // A window with a caption and no caption buttons: it is closed with its
+  // Close button. It stays a normal top-level window so that it keeps its
+  // place in the task bar.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowTitle(QStringLiteral("Программирование Norvik KS-740R"));
+  setFont(windowFont());
+  buildControls();
+  connectHandlers();
+  workspace_.onChanged = [this](int page, int record) { workspaceChanged(page, record); };
+
+  int width = kClientWidth + kFrameAllowanceWidth;
+  int height = kClientHeight + kFrameAllowanceHeight;
+  FormCanResize(width, height);
+  setFixedSize(width - kFrameAllowanceWidth, height - kFrameAllowanceHeight);
+  if (QScreen* screen = this->screen()) {
+    QRect frame(0, 0, width, height);
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
+TForm1::~TForm1() { workspace_.onChanged = nullptr; }
+
+void TForm1::setDialogs(std::unique_ptr<UserDialogs> dialogs) { dialogs_ = std::move(dialogs); }
+
+StringGrid* TForm1::grid(int page) const { return isGridPage(page) ? grids_[size_t(page)] : nullptr; }
+
+ParameterPage* TForm1::parameterPage(int page) const {
+  return isParameterPage(page) ? parameterPages_[size_t(page - kFirstParameterPage)] : nullptr;
+}
+
+int TForm1::topRow(int page) const { return grid(page) ? grid(page)->topRow() : 0; }
+
+void TForm1::connectHandlers() {
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { guarded(this, &TForm1::PageControl1Change); });
+  const std::pair<QPushButton*, void (TForm1::*)()> handlers[] = {
+      {Button1, &TForm1::Button1Click}, {Button2, &TForm1::Button2Click}, {Button3, &TForm1::Button3Click},
+      {Button4, &TForm1::Button4Click}, {Button5, &TForm1::Button5Click}, {Button6, &TForm1::Button6Click},
+      {Button8, &TForm1::Button8Click}, {Button9, &TForm1::Button9Click}, {Button10, &TForm1::Button10Click},
+  };
+  for (const auto& [button, handler] : handlers)
+    connect(button, &QPushButton::clicked, this, [this, handler = handler] { guarded(this, handler); });
+  for (StringGrid* grid : grids_)
+    connect(&grid->gridModel(), &TableGridModel::editRefused, this, &TForm1::refuseEdit, Qt::QueuedConnection);
+  for (ParameterPage* page : parameterPages_)
+    connect(page, &ParameterPage::editRefused, this, &TForm1::refuseEdit, Qt::QueuedConnection);
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this,
+          [this](int item) { ComboBox1->setToolTip(ComboBox1->itemData(item, Qt::ToolTipRole).toString()); });
+}
+
+bool TForm1::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::WindowActivate) guarded(this, &TForm1::FormActivate);
+  return handled;
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  int width = event->size().width() + kFrameAllowanceWidth;
+  int height = event->size().height() + kFrameAllowanceHeight;
+  FormCanResize(width, height);
+}
+
+bool TForm1::FormCanResize(int& newWidth, int& newHeight) {
+  const WindowLayout layout = layoutForSize(newWidth, newHeight);
+  newWidth = layout.width;
+  newHeight = layout.height;
+  for (size_t page = 0; page < grids_.size(); ++page) grids_[page]->setColumnWidths(layout.columnWidths[page]);
+  // The articles grid takes its width from the rule, but no more than its
+  // page has room for, so that its scroll bar stays in sight.
+  const int room = PageControl1->width() - 8 - 16;
+  StringGrid1->resize(std::min(layout.articlesGridWidth, room), StringGrid1->height());
+  const auto setTop = [](QWidget* control, int top) { control->move(control->x(), top); };
+  setTop(GroupBox1, layout.groupBox1Top);
+  setTop(ProgressBar1, layout.progressBarTop);
+  for (QWidget* control : {static_cast<QWidget*>(Button6), static_cast<QWidget*>(Edit1)})
+    setTop(control, layout.stopRowTop);
+  for (QWidget* control : {Button9, Button4, Button8}) setTop(control, layout.transferRowTop);
+  for (QWidget* control : {Button3, Button2, Button10, Button1}) setTop(control, layout.bottomRowTop);
+  return true;
+}
+
+void TForm1::FormActivate() {
+  if (activated_) return;
+  activated_ = true;
+  ComboBox1->setCurrentIndex(0);
+  ComboBox2->setCurrentIndex(3);
+  ComboBox3->setCurrentIndex(0);
+  for (StringGrid* grid : grids_) grid->showLabels();
+}
+
+void TForm1::PageControl1Change() {
+  if (PageControl1->currentIndex() != kArticlesPage) {
+    GroupBox2->setEnabled(false);
+    CheckBox1->setChecked(false);
+  } else {
+    GroupBox2->setEnabled(true);
+  }
+  Button2->setEnabled(true);
+  Button3->setEnabled(true);
+}
+
+void TForm1::Button1Click() { close(); }
+
+void TForm1::Button10Click() { dialogs_->aboutWindow(); }
+
+void TForm1::workspaceChanged(int page, int record) {
+  if (StringGrid* g = grid(page)) g->gridModel().recordChanged(record);
+  if (ParameterPage* p = parameterPage(page)) p->refresh();
+}
+
+void TForm1::refuseEdit(const QString& reason) {
+  dialogs_->messageBox(reason, kTransferCaption, DialogIcon::Warning, DialogButtons::Ok);
+}
+
+void TForm1::reportError(const QString& text) {
+  dialogs_->messageBox(text, kTransferCaption, DialogIcon::Error, DialogButtons::Ok);
+}
+
+// The transfers' front end.
+
+void TForm1::processPendingMessages() { QCoreApplication::processEvents(); }
+
+void TForm1::repaint() { QWidget::repaint(); }
+
+void TForm1::showMessage(MessageKind kind, const std::string& text) {
+  const QString caption = kind == MessageKind::Captioned ? kTransferCaption : QString();
+  dialogs_->messageBox(QString::fromStdString(text), caption, DialogIcon::None, DialogButtons::Ok);
+}
+
+bool TForm1::confirm(const std::string& text) {
+  return dialogs_->messageBox(QString::fromStdString(text), kTransferCaption, DialogIcon::Warning,
+                              DialogButtons::YesNo) == DialogAnswer::Yes;
+}
+
+void TForm1::showErrorDialog() {
+  // "Завершить операцию" lets the articles grid be edited again; it is not
+  // repainted for that.
+  if (raiseErrorFlag(dialogs_->errorDialog(), *this)) StringGrid1->setEditable(true);
+}
+
+QWidget* TForm1::control(TransferControl control) const {
+  switch (control) {
+    case TransferControl::Stop: return Button6;
+    case TransferControl::Read: return Button9;
+    case TransferControl::Write: return Button4;
+    case TransferControl::Clear: return Button8;
+    case TransferControl::Save: return Button2;
+    case TransferControl::Open: return Button3;
+    case TransferControl::Close: return Button1;
+    case TransferControl::About: return Button10;
+    case TransferControl::PageControl: return PageControl1;
+  }
+  return nullptr;
+}
+
+void TForm1::setControlEnabled(TransferControl which, bool enabled) {
+  if (QWidget* c = control(which)) c->setEnabled(enabled);
+}
+
+void TForm1::setCounterText(const std::string& text) { Edit1->setText(QString::fromStdString(text)); }
+
+void TForm1::setProgressMaximum(int maximum) {
+  // An empty range would turn the bar into Qt's busy indicator; a range of one
+  // shows the same empty or full bar.
+  ProgressBar1->setRange(0, std::max(maximum, 1));
+}
+
+void TForm1::setProgressPosition(int position) {
+  // A position beyond the range shows a full bar (Qt would ignore it).
+  ProgressBar1->setValue(std::clamp(position, ProgressBar1->minimum(), ProgressBar1->maximum()));
+}
+
+void TForm1::advanceProgress() { setProgressPosition(ProgressBar1->value() + 1); }
+
+void TForm1::setGridEditable(int page, bool editable) {
+  if (StringGrid* g = grid(page)) g->setEditable(editable);
+}
+
+void TForm1::setTopRow(int page, int row) {
+  if (StringGrid* g = grid(page)) g->setTopRow(row);
+}
+
+int TForm1::activePage() const { return PageControl1->currentIndex(); }
+
+CodingIntervalInput TForm1::codingInterval() const {
+  return {CheckBox1->isChecked(), Edit2->text().toStdString(), Edit3->text().toStdString(),
+          Edit4->text().toStdString()};
+}
+
+}  // namespace ks

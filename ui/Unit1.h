@@ -1,0 +1,140 @@
+#pragma once
+// TForm1, the main window: the notebook of the eight tables, the coding
+// interval, the transfer buttons with progress and counter, the file buttons,
+// the connection panel, About and Close. It owns the table workspace and the
+// transfer state for the whole run, and is the transfers' front end.
+//
+// Handlers live in several files by subject: Unit1.cpp (frame, phases,
+// layout, page change, Close, About, the front end), Unit1Build.cpp (the
+// controls), Unit1Panel.cpp (connection panel and Stop), Unit1Transfers.cpp
+// (read, write, clear) and Unit1Files.cpp (open and save).
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "transfer/TransferFrontEnd.h"
+#include "transfer/TransferState.h"
+#include "ui/UserDialogs.h"
+#include "workspace/TableWorkspace.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace ks {
+
+class ParameterPage;
+class StringGrid;
+
+class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  TableWorkspace& workspace() { return workspace_; }
+  const TableWorkspace& workspace() const { return workspace_; }
+
+  // The dialog seam; the window starts with the Qt implementation.
+  void setDialogs(std::unique_ptr<UserDialogs> dialogs);
+  UserDialogs& dialogs() { return *dialogs_; }
+
+  // Grid of page 0 to 4, parameter page of page 5 to 7.
+  StringGrid* grid(int page) const;
+  ParameterPage* parameterPage(int page) const;
+  // The first visible row of a grid page as last set or scrolled to.
+  int topRow(int page) const;
+  // Whether the activation handler has run.
+  bool activated() const { return activated_; }
+
+  // Layout rule for a proposed outer size: places the controls and gives
+  // the size allowed. Always allows a size.
+  bool FormCanResize(int& newWidth, int& newHeight);
+
+  // Shows an error that escaped a handler, with its text.
+  void reportError(const QString& text);
+
+  // TransferFrontEnd
+  void processPendingMessages() override;
+  void repaint() override;
+  void showMessage(MessageKind kind, const std::string& text) override;
+  bool confirm(const std::string& text) override;
+  void showErrorDialog() override;
+  void setControlEnabled(TransferControl control, bool enabled) override;
+  void setCounterText(const std::string& text) override;
+  void setProgressMaximum(int maximum) override;
+  void setProgressPosition(int position) override;
+  void advanceProgress() override;
+  void setGridEditable(int page, bool editable) override;
+  void setTopRow(int page, int row) override;
+  int activePage() const override;
+  CodingIntervalInput codingInterval() const override;
+  int panelPort() const override;
+  int panelSpeed() const override;
+  // Register number as the panel gives it (ComboBox3).
+  int panelRegister() const;
+
+  // Controls, named as on the form.
+  QTabWidget* PageControl1;
+  std::array<QWidget*, kPageCount> TabSheets{};
+  StringGrid *StringGrid1, *StringGrid2, *StringGrid3, *StringGrid4, *StringGrid5;
+  QLabel* Label5;
+  QGroupBox* GroupBox2;
+  QCheckBox* CheckBox1;
+  QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
+  QProgressBar* ProgressBar1;
+  QGroupBox* GroupBox1;
+  QLabel *Label1, *Label2, *Label3, *Label4;
+  QComboBox *ComboBox1, *ComboBox2, *ComboBox3;
+  QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button8, *Button9, *Button10;
+
+ public slots:
+  void FormActivate();
+  void PageControl1Change();
+  void Button1Click();   // Close
+  void Button5Click();   // Connect / Disconnect
+  void Button6Click();   // Stop
+  void Button10Click();  // About
+  void Button9Click();   // Read (Unit1Transfers.cpp)
+  void Button4Click();   // Write (Unit1Transfers.cpp)
+  void Button8Click();   // Clear (Unit1Transfers.cpp)
+  void Button3Click();   // Open (Unit1Files.cpp)
+  void Button2Click();   // Save (Unit1Files.cpp)
+
+ protected:
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void buildControls();
+  void buildNotebook();
+  void buildCodingInterval();
+  void buildTransferControls();
+  void buildConnectionPanel();
+  void connectHandlers();
+  void applyLayout(int outerWidth, int outerHeight);
+  void setStatus(const QString& text, const QColor& colour);
+  void showNotConnected();
+  void setTransferButtonsEnabled(bool enabled);
+  void setSelectorsEnabled(bool enabled);
+  void workspaceChanged(int page, int record);
+  void refuseEdit(const QString& reason);
+  QWidget* control(TransferControl control) const;
+
+  TableWorkspace workspace_;
+  std::unique_ptr<UserDialogs> dialogs_;
+  std::array<StringGrid*, 5> grids_{};
+  std::array<ParameterPage*, 3> parameterPages_{};
+  bool activated_ = false;
+  // The port this panel opened last and has not closed since; 0 for none.
+  int openedPort_ = 0;
+};
+
+}  // namespace ks

@@ -1,0 +1,107 @@
+// The connection panel (Button5, "Подключить" / "Отключить") and Stop
+// (Button6).
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "link/Ecr.h"
+#include "ui/PanelRules.h"
+#include "ui/Unit1.h"
+
+namespace ks {
+namespace {
+
+const QString kConnect = QStringLiteral("Подключить");
+const QString kDisconnect = QStringLiteral("Отключить");
+const QString kNotConnected = QStringLiteral("Не подключена");
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kPurple(0x80, 0x00, 0x80);
+const QColor kGreen(0x00, 0x80, 0x00);
+
+QStringList itemsOf(const QComboBox* box) {
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i) items.append(box->itemText(i));
+  return items;
+}
+
+}  // namespace
+
+int TForm1::panelPort() const { return panelPortNumber(itemsOf(ComboBox1), ComboBox1->currentText()); }
+
+int TForm1::panelSpeed() const { return ks::panelSpeed(ComboBox2->currentText()); }
+
+int TForm1::panelRegister() const { return panelRegisterNumber(itemsOf(ComboBox3), ComboBox3->currentText()); }
+
+void TForm1::setStatus(const QString& text, const QColor& colour) {
+  Label3->setText(text);
+  QPalette palette = Label3->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  Label3->setPalette(palette);
+}
+
+void TForm1::setTransferButtonsEnabled(bool enabled) {
+  for (QPushButton* button : {Button4, Button9, Button8}) button->setEnabled(enabled);
+}
+
+void TForm1::setSelectorsEnabled(bool enabled) {
+  for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3}) box->setEnabled(enabled);
+}
+
+void TForm1::showNotConnected() { setStatus(kNotConnected, kRed); }
+
+void TForm1::Button5Click() {
+  const int port = panelPort();
+  EcrClosePort(port);
+  // After a probe that found no register the port stays open while the
+  // selectors are free again: a port chosen since then must not leave the
+  // earlier one open (and locked) behind.
+  if (openedPort_ != 0 && openedPort_ != port) EcrClosePort(openedPort_);
+  openedPort_ = 0;
+  if (Button5->text() == kDisconnect) {
+    Button5->setEnabled(true);
+    setTransferButtonsEnabled(false);
+    setSelectorsEnabled(true);
+    showNotConnected();
+    ecrNumber = -1;
+    Button5->setText(kConnect);
+    repaint();
+    return;
+  }
+
+  const int speed = panelSpeed();
+  const int opened = EcrOpenPort(port, speed);
+  if (opened < 0) {
+    dialogs_->messageBox(openFailureText(opened, port, speed, QString::fromStdString(EcrLastErrorText())),
+                         QStringLiteral("Ошибка подключения"), DialogIcon::Information, DialogButtons::Ok);
+    return;
+  }
+  openedPort_ = port;
+  // The probe blocks the window for up to about 7 seconds; the status must
+  // stand meanwhile.
+  setStatus(QStringLiteral("Порт подключен"), kPurple);
+  repaint();
+
+  const int number = panelRegister();
+  if (EcrProbe(number) < 0) {
+    Button5->setEnabled(true);
+    setTransferButtonsEnabled(false);
+    showNotConnected();
+    dialogs_->messageBox(QStringLiteral("Касса не обнаружена"), QStringLiteral("Предупреждение"), DialogIcon::Error,
+                         DialogButtons::Ok);
+    ecrNumber = -1;
+    return;
+  }
+  setStatus(QStringLiteral("KS-740R подключена"), kGreen);
+  ecrNumber = number;
+  setTransferButtonsEnabled(true);
+  setSelectorsEnabled(false);
+  Button5->setText(kDisconnect);
+}
+
+void TForm1::Button6Click() {
+  abortRequested = true;
+  EcrStop();
+}
+
+}  // namespace ks

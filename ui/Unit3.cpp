@@ -1,0 +1,88 @@
+#include "ui/Unit3.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/WindowFont.h"
+
+namespace ks {
+namespace {
+
+// Outer size 398 x 107 and place 233, 231 as designed; the client area is
+// what remains inside a sizeable frame with a normal caption.
+constexpr int kClientWidth = 390;
+constexpr int kClientHeight = 80;
+constexpr int kLeft = 233;
+constexpr int kTop = 231;
+
+QPushButton* makeButton(const char* name, const char* caption, QRect place, QWidget* parent) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(place);
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Form3"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowTitle(QStringLiteral("Ошибка чтения/записи"));
+  setFont(windowFont());
+  resize(kClientWidth, kClientHeight);
+  move(kLeft, kTop);
+
+  Label1 = new QLabel(QStringLiteral("Ошибка записи/чтения таблицы ЭККА - запись пропущена"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  QFont labelFont = windowFont();
+  labelFont.setPixelSize(15);
+  labelFont.setItalic(true);
+  Label1->setFont(labelFont);
+  Label1->setGeometry(1, 16, 386, 18);
+
+  Button1 = makeButton("Button1", "Пропустить", {80, 48, 75, 25}, this);
+  Button3 = makeButton("Button3", "Повторить", {160, 48, 75, 25}, this);
+  Button2 = makeButton("Button2", "Завершить операцию", {248, 48, 139, 25}, this);
+  setTabOrder(Button1, Button2);
+  setTabOrder(Button2, Button3);
+  connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
+}
+
+ErrorDialogChoice TForm3::ask() {
+  choice_ = ErrorDialogChoice::Closed;
+  Button1->setFocus();
+  exec();
+  return choice_;
+}
+
+void TForm3::Button1Click() { choose(ErrorDialogChoice::Skip); }
+void TForm3::Button2Click() { choose(ErrorDialogChoice::Abort); }
+void TForm3::Button3Click() { choose(ErrorDialogChoice::Retry); }
+
+void TForm3::choose(ErrorDialogChoice choice) {
+  choice_ = choice;
+  accept();
+}
+
+bool raiseErrorFlag(ErrorDialogChoice choice, TransferState& state) {
+  switch (choice) {
+    case ErrorDialogChoice::Skip:
+      state.skipRequested = true;
+      return false;
+    case ErrorDialogChoice::Retry:
+      state.retryRequested = true;
+      return false;
+    case ErrorDialogChoice::Abort:
+      state.abortRequested = true;
+      return true;
+    case ErrorDialogChoice::Closed:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace ks

@@ -1,0 +1,56 @@
+#pragma once
+// Every box and dialog the main window opens goes through this one small
+// interface, which the window owns. The program installs the Qt implementation
+// (QtUserDialogs); tests install a scripted one that records what would have
+// been shown and returns prepared answers, so no test has to chase a modal
+// window with timers.
+
+#include <QString>
+#include <optional>
+
+namespace ks {
+
+enum class DialogIcon { None, Information, Warning, Error };
+enum class DialogButtons { Ok, OkCancel, YesNo };
+// Closing a box with its close box or Escape answers Cancel or No where the
+// box has one of them, otherwise Ok.
+enum class DialogAnswer { Ok, Cancel, Yes, No };
+
+// The operator's answer to the read/write error dialog (TForm3).
+enum class ErrorDialogChoice {
+  Closed,  // the window's close box: no flag
+  Skip,    // "Пропустить"
+  Retry,   // "Повторить"
+  Abort,   // "Завершить операцию"
+};
+
+// What a file dialog (OpenDialog1, SaveDialog1) is asked to show.
+struct FileDialogRequest {
+  QString title;
+  // Description and pattern pairs separated by "|", e.g.
+  // "Файлы отделов(*.otd)|*.OTD|Все файлы (*.*)|*.*"; the first pair is
+  // selected when the dialog opens.
+  QString filter;
+  QString defaultExtension;  // "otd", added to a name typed without one (save)
+  QString startFolder;       // empty: the dialog's own choice
+  QString fileName;          // offered in the name field; may be empty
+};
+
+class UserDialogs {
+ public:
+  virtual ~UserDialogs() = default;
+
+  // A modal message box; returns the button the operator chose. An empty
+  // caption gives the program's plain notice caption.
+  virtual DialogAnswer messageBox(const QString& text, const QString& caption, DialogIcon icon,
+                                  DialogButtons buttons) = 0;
+  // The read/write error dialog, modal. The caller raises the flag.
+  virtual ErrorDialogChoice errorDialog() = 0;
+  // The About window, modal; returns when it has been closed.
+  virtual void aboutWindow() = 0;
+  // The open and save dialogs: the chosen full path, or nothing on cancel.
+  virtual std::optional<QString> openFileName(const FileDialogRequest& request) = 0;
+  virtual std::optional<QString> saveFileName(const FileDialogRequest& request) = 0;
+};
+
+}  // namespace ks
