@@ -1,0 +1,138 @@
+// The real serial line and the port operations on a pseudo-terminal.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <chrono>
+
+#include "link/Ecr.h"
+#include "link/LinkTesting.h"
+#include "link/QtSerialLine.h"
+#include "tests/link/LinkBytes.h"
+#include "tests/link/PseudoTerminal.h"
+
+namespace ks::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+LineSettings registerSettings(int32_t baud) {
+  LineSettings s = *lineSettingsFromText(deviceControlText(1, baud));
+  s.dataTerminalReady = true;
+  return s;
+}
+
+class RealLine : public testing::Test {
+ protected:
+  void SetUp() override {
+    resetLinkState();
+    ASSERT_TRUE(pty.valid());
+    setenv("KS740_PORTS", pty.slavePath().c_str(), 1);
+  }
+  void TearDown() override {
+    EcrClosePort(1);
+    resetLinkState();
+    unsetenv("KS740_PORTS");
+  }
+  // A line opened and configured as the link does it, DTR included.
+  void openLine(QtSerialLine& line) {
+    ASSERT_TRUE(line.open(pty.slavePath())) << line.errorText();
+    ASSERT_TRUE(line.applySettings(registerSettings(115200))) << line.errorText();
+    ASSERT_TRUE(line.applyReadTimeout(300));
+  }
+
+  PseudoTerminal pty;
+};
+
+TEST_F(RealLine, EveryByteValueCrossesUnchangedBothWays) {
+  // Nothing may be taken for flow control (0x11, 0x13), mapped (CR, LF) or echoed.
+  QtSerialLine line;
+  openLine(line);
+  Bytes all(256);
+  for (size_t i = 0; i < all.size(); ++i) all[i] = uint8_t(i);
+
+  ASSERT_TRUE(line.write(all.data(), all.size()));
+  EXPECT_EQ(pty.receive(all.size()), all);
+
+  pty.send(all);
+  Bytes received;
+  uint8_t byte = 0;
+  while (received.size() < all.size() && line.readByte(byte)) received.push_back(byte);
+  EXPECT_EQ(received, all);
+  EXPECT_EQ(pty.receive(1, 50), Bytes{}) << "the line echoed what it received";
+}
+
+TEST_F(RealLine, EachSpeedOfTheTableReachesTheLineWithN82) {
+  for (int32_t baud : kSpeedTable) {
+    ASSERT_EQ(EcrOpenPort(1, baud), 1) << baud << ": " << EcrLastErrorText();
+    const SlaveSettings s = pty.slaveSettings();
+    EXPECT_EQ(s.speed, unsigned(baud));
+    EXPECT_TRUE(s.eightBits);
+    EXPECT_TRUE(s.twoStopBits);
+    EXPECT_FALSE(s.parity);
+    EXPECT_FALSE(s.hardwareFlow);
+    EXPECT_FALSE(s.softwareFlow);
+    ASSERT_EQ(EcrClosePort(1), 1);
+    // The release has left the port by the time the close returns.
+    EXPECT_EQ(pty.receive(18, 0), plainRelease()) << baud;
+  }
+  EXPECT_EQ(EcrOpenPort(1, 2400), -2);
+}
+
+TEST_F(RealLine, ReadGivesUpAfterItsTimeOutAndTheLineStaysUsable) {
+  QtSerialLine line;
+  openLine(line);
+  uint8_t byte = 0;
+  const auto start = Clock::now();
+  EXPECT_FALSE(line.readByte(byte));
+  EXPECT_GE(millisecondsSince(start), 290);
+  // The time-out must not stick to the port.
+  pty.send({0x42});
+  EXPECT_TRUE(line.readByte(byte));
+  EXPECT_EQ(byte, 0x42);
+}
+
+TEST_F(RealLine, HangUpIsALineOnWhichNothingArrives) {
+  QtSerialLine line;
+  openLine(line);
+  pty.hangUp();
+  uint8_t byte = 0;
+  // Each read after the hang-up gives up as a silent line's would: after its
+  // time-out, not at once (which would let callers spin) and not never.
+  for (int i = 0; i < 2; ++i) {
+    const auto start = Clock::now();
+    EXPECT_FALSE(line.readByte(byte));
+    EXPECT_GE(millisecondsSince(start), 290);
+  }
+  const Bytes some = {1, 2, 3};
+  line.write(some.data(), some.size());  // fails or not, but returns
+  line.drain();
+  EXPECT_TRUE(line.close() || !line.errorText().empty());
+}
+
+TEST_F(RealLine, SecondOpenOfTheSamePortIsRefused) {
+  ASSERT_EQ(EcrOpenPort(1, 19200), 1);
+  // Root passes the kernel's exclusive flag; the lock file stops everyone.
+  QtSerialLine second;
+  EXPECT_FALSE(second.open(pty.slavePath()));
+  EXPECT_NE(second.errorText().find(pty.slavePath()), std::string::npos) << second.errorText();
+
+  EXPECT_EQ(EcrOpenPort(1, 19200), -3);
+  EXPECT_FALSE(EcrLastErrorText().empty());
+  // The first opening is still there to be closed, and then the port is free.
+  EXPECT_EQ(EcrClosePort(1), 1);
+  EXPECT_EQ(EcrOpenPort(1, 19200), 1);
+}
+
+TEST_F(RealLine, MissingDeviceGivesMinus3WithTheSystemsText) {
+  setenv("KS740_PORTS", "/dev/ks740-no-such-port", 1);
+  EXPECT_EQ(EcrOpenPort(1, 9600), -3);
+  EXPECT_EQ(EcrLastErrorText().rfind("/dev/ks740-no-such-port: ", 0), 0u) << EcrLastErrorText();
+}
+
+}  // namespace
+}  // namespace ks::test

@@ -1,0 +1,12 @@
+// The serial line of QSerialPort wants a QCoreApplication in the process,
+// though the link never runs its event loop.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
