@@ -1,0 +1,294 @@
+// The engine's steps against the simulated register, with a scripted operator:
+// the error dialog's answers, the port resets, incorrect data, the clear's
+// refused records and pauses, and the refusals that leave the register alone.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <chrono>
+#include <memory>
+
+#include "codec/DefaultRecords.h"
+#include "link/Ecr.h"
+#include "link/LinkTesting.h"
+#include "tests/support/SimProcess.h"
+#include "tests/transfer/ScriptedFrontEnd.h"
+#include "transfer/TransferEngine.h"
+#include "transfer/TransferMessages.h"
+#include "workspace/Cp1251.h"
+
+namespace ks {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kOperators = 1, kPayments = 2, kDepartments = 3, kRegister = 5, kReceipt = 6, kService = 7;
+
+// Release sequences (0x13 0x13) the tool sent: one per record read, two per
+// write that ends in an error reply, one per port close and one per EcrStop.
+int releasesSent(const Trace& trace) {
+  const Bytes bytes = sentBytes(trace);
+  int count = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); ++i)
+    if (bytes[i] == 0x13 && bytes[i + 1] == 0x13) ++count, ++i;
+  return count;
+}
+
+class TransferEngineTest : public testing::Test {
+ protected:
+  // Starts a register with `options`, connects to it as COM1 at 115200, and
+  // starts the operator's side afresh on `page`.
+  void connect(int page, std::vector<std::string> options = {}) {
+    disconnect();
+    state_ = TransferState{};
+    workspace_ = TableWorkspace{};
+    frontEnd_ = ScriptedFrontEnd(state_);
+    frontEnd_.page = page;
+    pauses_.clear();
+    sim_ = std::make_unique<SimProcess>(std::move(options));
+    qputenv("KS740_PORTS", QByteArray::fromStdString(sim_->linkPath()));
+    setStopWait([](std::chrono::milliseconds) {});
+    ASSERT_GE(EcrOpenPort(1, 115200), 0);
+    state_.ecrNumber = 1;
+    sim_->clearTrace();
+  }
+  void disconnect() {
+    if (!sim_) return;
+    EcrClosePort(1);
+    resetLinkState();
+    qunsetenv("KS740_PORTS");
+    sim_.reset();
+  }
+  void TearDown() override { disconnect(); }
+
+  TransferEngine engine() {
+    TransferEngineOptions options;
+    options.pause = [this](std::chrono::milliseconds pause) { pauses_.push_back(pause); };
+    options.passwords = [this] { return passwords_; };
+    return TransferEngine(state_, frontEnd_, workspace_, options);
+  }
+
+  // Stores `text` as records first..last of `table` directly, then forgets
+  // the trace, so that a test starts from a register that is not fresh.
+  void seed(int table, int first, int last, const std::string& text) {
+    for (int record = first; record <= last; ++record)
+      ASSERT_GE(EcrWriteRecord(1, table, record, text.c_str(), 0), 0);
+    sim_->clearTrace();
+  }
+
+  std::string message(size_t i) const {
+    return i < frontEnd_.messages.size() ? frontEnd_.messages[i].second : "(none)";
+  }
+
+  std::unique_ptr<SimProcess> sim_;
+  TransferState state_;
+  ScriptedFrontEnd frontEnd_{state_};
+  TableWorkspace workspace_;
+  std::vector<std::chrono::milliseconds> pauses_;
+  OperatorPasswords passwords_ = initialOperatorPasswords();
+};
+
+// Record 2 of the operators table fails every time: the dialog's answers in
+// turn. Ten calls per series; a reset closes the port (one more release).
+TEST_F(TransferEngineTest, ErrorDialogAnswersAfterTenFailedReads) {
+  struct Case {
+    const char* name;
+    std::vector<DialogAnswer> answers;
+    int dialogs;
+    int resets;
+    bool rowsAfterRead;
+    TransferOutcome outcome;
+  };
+  const Case cases[] = {
+      {"skip", {DialogAnswer::Skip}, 1, 1, true, TransferOutcome::CompletedWithGaps},
+      {"retry, then skip", {DialogAnswer::Retry, DialogAnswer::Skip}, 2, 2, true, TransferOutcome::CompletedWithGaps},
+      {"close box", {DialogAnswer::CloseBox}, 1, 0, true, TransferOutcome::CompletedWithGaps},
+      {"end the operation", {DialogAnswer::Abort}, 1, 0, false, TransferOutcome::Aborted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connect(kOperators, {"--error-record", "3:2"});
+    workspace_.setText(kOperators, 2, 2, "old");
+    frontEnd_.dialogAnswers.assign(c.answers.begin(), c.answers.end());
+
+    const TransferResult result = engine().read();
+    sim_->sync();
+
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.givenUp, std::vector<int>{2});
+    EXPECT_EQ(frontEnd_.errorDialogs, c.dialogs);
+    EXPECT_FALSE(state_.skipRequested || state_.retryRequested || state_.abortRequested);
+    const int readsMade = (c.rowsAfterRead ? 19 : 1) + 10 * c.dialogs;
+    EXPECT_EQ(releasesSent(sim_->trace()), readsMade + c.resets);
+    EXPECT_EQ(workspace_.text(kOperators, 2, 2), "old");
+    EXPECT_EQ(workspace_.text(kOperators, 1, 2), cp1251("Оператор1"));
+    EXPECT_EQ(workspace_.text(kOperators, 20, 2), c.rowsAfterRead ? cp1251("Оператор20") : "");
+    EXPECT_EQ(message(0), c.rowsAfterRead ? messages::kDone : messages::kAborted);
+  }
+}
+
+TEST_F(TransferEngineTest, RetryStartsAFreshSeriesThatCanSucceed) {
+  // One read call meets ten error replies: a hundred fail the first series.
+  connect(kReceipt, {"--error-replies", "100"});
+  frontEnd_.dialogAnswers = {DialogAnswer::Retry};
+  const TransferResult result = engine().read();
+  sim_->sync();
+  EXPECT_EQ(result.outcome, TransferOutcome::Completed);
+  EXPECT_EQ(frontEnd_.errorDialogs, 1);
+  EXPECT_EQ(releasesSent(sim_->trace()), 11 + 1);
+  EXPECT_FALSE(workspace_.text(kReceipt, 1, 1).empty());
+  EXPECT_EQ(message(0), messages::kParameterPageDone);
+  // A parameter page read has no transferring phase of its own: nothing is
+  // disabled, only the end step enables.
+  for (const auto& [control, on] : frontEnd_.controlChanges)
+    EXPECT_TRUE(on || control == TransferControl::Stop) << int(control);
+}
+
+// A skipped write on the service parameters page also releases the register
+// with EcrStop after the port reset; on any other page it does not. The
+// handler then ends without a message.
+TEST_F(TransferEngineTest, SkippedParameterWriteResetsThePortAndReleasesOnTheServicePage) {
+  struct Case {
+    int page;
+    const char* errorRecord;
+    int releases;
+  };
+  // Each failed write sends its own release and one more: 20, then the reset.
+  for (const Case& c : {Case{kService, "8:1", 20 + 1 + 1}, Case{kRegister, "2:1", 20 + 1}}) {
+    SCOPED_TRACE(c.page);
+    connect(c.page, {"--error-record", c.errorRecord});
+    frontEnd_.dialogAnswers = {DialogAnswer::Skip};
+    const TransferResult result = engine().write();
+    sim_->sync();
+    EXPECT_EQ(result.outcome, TransferOutcome::GivenUp);
+    EXPECT_EQ(releasesSent(sim_->trace()), c.releases);
+    EXPECT_TRUE(frontEnd_.messages.empty());
+    EXPECT_TRUE(frontEnd_.controlChanges.empty());
+  }
+}
+
+TEST_F(TransferEngineTest, IncorrectDataKeepsTheColumnsBeforeItAndEndsTheRead) {
+  connect(kOperators, {"--extra-fields", "1"});
+  workspace_.setText(kOperators, 2, 1, "kept");
+  const TransferResult result = engine().read();
+  EXPECT_EQ(result.outcome, TransferOutcome::Aborted);
+  EXPECT_EQ(workspace_.text(kOperators, 1, 2), cp1251("Оператор1"));
+  EXPECT_EQ(workspace_.text(kOperators, 2, 1), "kept");
+  ASSERT_EQ(frontEnd_.messages.size(), 2u);
+  EXPECT_EQ(frontEnd_.messages[0], std::make_pair(MessageKind::Plain, std::string(messages::kIncorrectData)));
+  EXPECT_EQ(frontEnd_.messages[1], std::make_pair(MessageKind::Captioned, std::string(messages::kAborted)));
+  EXPECT_EQ(frontEnd_.repaints, 0);
+  EXPECT_FALSE(state_.abortRequested);
+}
+
+// The register refuses record 3 every time: ten attempts with nine pauses of
+// a second, no dialog, and the clear goes on; its end says what was missed.
+TEST_F(TransferEngineTest, ClearGoesPastARefusedRecordAndSaysWhichWasNotCleared) {
+  connect(kDepartments, {"--error-record", "10:3"});
+  seed(10, 2, 2, "x;");
+  seed(10, 4, 4, "x;");
+  const TransferResult result = engine().clear();
+  EXPECT_EQ(pauses_, std::vector<std::chrono::milliseconds>(9, 1000ms));
+  EXPECT_EQ(frontEnd_.errorDialogs, 0);
+  EXPECT_EQ(result.outcome, TransferOutcome::CompletedWithGaps);
+  EXPECT_EQ(result.givenUp, std::vector<int>{3});
+  EXPECT_EQ(message(0), messages::clearGaps(false, {3}));
+  EXPECT_NE(message(0).find("3"), std::string::npos);
+  const auto stored = sim_->storedRecords(10);
+  EXPECT_EQ(stored.at(2), cp1251("Відділ 2;"));
+  EXPECT_EQ(stored.at(4), cp1251("Відділ 4;"));
+  EXPECT_EQ(frontEnd_.counterTexts.at(19), "00020");
+}
+
+// A parameter-page read ended with "Завершить операцию" leaves the flag
+// raised; the clear that follows lowers it and runs to the end.
+TEST_F(TransferEngineTest, ALeftoverAbortFlagDoesNotEndAClear) {
+  connect(kReceipt, {"--error-record", "5:1"});
+  frontEnd_.dialogAnswers = {DialogAnswer::Abort};
+  EXPECT_EQ(engine().read().outcome, TransferOutcome::GivenUp);
+  EXPECT_TRUE(state_.abortRequested);
+  frontEnd_.page = kPayments;
+  const TransferResult result = engine().clear();
+  EXPECT_EQ(result.outcome, TransferOutcome::Completed);
+  EXPECT_EQ(frontEnd_.messages.back().second, messages::kDone);
+  EXPECT_EQ(frontEnd_.counterTexts.size(), 5u + 1);
+}
+
+TEST_F(TransferEngineTest, ClearOfOperatorsWritesThePasswordSetting) {
+  connect(kOperators);
+  passwords_[0] = "42";
+  EXPECT_EQ(engine().clear().outcome, TransferOutcome::Completed);
+  EXPECT_EQ(sim_->storedRecords(3).at(1), cp1251("42;Оператор1;0;"));
+  EXPECT_EQ(sim_->storedRecords(3).at(20), cp1251("20;Оператор20;0;"));
+}
+
+TEST_F(TransferEngineTest, AnInvalidPasswordSettingStopsTheClearBeforeAnythingIsSent) {
+  connect(kOperators);
+  TransferEngineOptions options;
+  options.passwords = []() -> OperatorPasswords { throw InvalidOperatorPassword(4, "123", "/x/ks740cfg.conf"); };
+  const TransferResult result = TransferEngine(state_, frontEnd_, workspace_, options).clear();
+  sim_->sync();
+  EXPECT_EQ(result.outcome, TransferOutcome::BadSetting);
+  EXPECT_TRUE(sentBytes(sim_->trace()).empty());
+  EXPECT_TRUE(frontEnd_.controlChanges.empty());
+  EXPECT_NE(message(0).find("/x/ks740cfg.conf"), std::string::npos);
+}
+
+TEST_F(TransferEngineTest, ClearOfAParameterPageNamesItAndWritesNothing) {
+  connect(kRegister);
+  EXPECT_EQ(engine().clear().outcome, TransferOutcome::Completed);
+  sim_->sync();
+  EXPECT_EQ(frontEnd_.confirmations,
+            std::vector<std::string>{"Таблица \"Параметры кассы\"  в ЭККА будет перезаписана. Продолжить ?"});
+  EXPECT_EQ(message(0), messages::kDone);
+  EXPECT_TRUE(sentBytes(sim_->trace()).empty());
+  EXPECT_EQ(frontEnd_.passes, 1);
+}
+
+// Every row of the range is encoded before the first is sent; the front ends
+// get the row and column of the first that cannot be.
+TEST_F(TransferEngineTest, AWriteThatCannotBeEncodedSendsNothing) {
+  struct Case {
+    const char* name;
+    int page;
+    int row;
+    int field;
+    std::string text;
+    RecordEncodingProblem::Kind kind;
+  };
+  const Case cases[] = {
+      {"price", 0, 6, 3, "12,5x", RecordEncodingProblem::Kind::NotANumber},
+      {"quantity", 0, 7, 4, " ", RecordEncodingProblem::Kind::NotANumber},
+      {"name with a separator", 1, 4, 2, "a;b", RecordEncodingProblem::Kind::Unsendable},
+      {"too long", 1, 9, 1, std::string(200, '7'), RecordEncodingProblem::Kind::TooLong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connect(c.page);
+    workspace_.setText(0, 2, 3, "bad, but outside the interval");
+    workspace_.setText(c.page, c.row, c.field, c.text);
+    if (c.page == 0) frontEnd_.interval = {true, "5", "7", "100"};
+    const TransferResult result = engine().write();
+    sim_->sync();
+    EXPECT_EQ(result.outcome, TransferOutcome::UnencodableRecord);
+    ASSERT_TRUE(result.problem);
+    EXPECT_EQ(result.problem->kind, c.kind);
+    EXPECT_EQ(result.problem->row, c.row);
+    if (c.kind != RecordEncodingProblem::Kind::TooLong) {
+      EXPECT_EQ(result.problem->field, c.field);
+    }
+    EXPECT_TRUE(sentBytes(sim_->trace()).empty());
+    EXPECT_TRUE(frontEnd_.controlChanges.empty());
+    EXPECT_EQ(frontEnd_.messages.size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace ks
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
