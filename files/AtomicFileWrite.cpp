@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -88,26 +89,30 @@ void syncFolder(const fs::path& target) {
   ::close(fd);
 }
 
+AtomicWriteResult failed(Status status, int error) { return {status, std::strerror(error)}; }
+
 }  // namespace
 
 AtomicWriteResult replaceFileAtomically(const fs::path& requested, std::string_view content) {
   const fs::path target = resolveTarget(requested);
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && S_ISDIR(old.st_mode)) return {Status::CannotCreate, EISDIR};
+  if (exists && S_ISDIR(old.st_mode)) return failed(Status::CannotCreate, EISDIR);
+  // A rename would put a plain file in place of a device or a pipe.
+  if (exists && !S_ISREG(old.st_mode)) return {Status::CannotCreate, "not a regular file"};
   // A file the user may not write is not replaced behind its back.
-  if (exists && ::access(target.c_str(), W_OK) != 0) return {Status::CannotCreate, errno};
+  if (exists && ::access(target.c_str(), W_OK) != 0) return failed(Status::CannotCreate, errno);
 
   TemporaryFile temporary;
-  if (const int error = temporary.create(target)) return {Status::CannotCreate, error};
+  if (const int error = temporary.create(target)) return failed(Status::CannotCreate, error);
   if (exists) {
     // Best effort: a file system without owners or modes still gets the data.
     // The owner first, as a change of owner may clear mode bits.
     if (::fchown(temporary.fd(), old.st_uid, old.st_gid) != 0) errno = 0;
     if (::fchmod(temporary.fd(), old.st_mode & 07777) != 0) errno = 0;
   }
-  if (const int error = temporary.finish(content)) return {Status::WriteFailed, error};
-  if (const int error = temporary.commit(target)) return {Status::WriteFailed, error};
+  if (const int error = temporary.finish(content)) return failed(Status::WriteFailed, error);
+  if (const int error = temporary.commit(target)) return failed(Status::WriteFailed, error);
   syncFolder(target);
   return {};
 }

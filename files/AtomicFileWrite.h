@@ -4,6 +4,7 @@
 // disk, and the temporary is then renamed over the target.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace ks {
@@ -11,16 +12,17 @@ namespace ks {
 struct AtomicWriteResult {
   enum class Status {
     Ok,
-    CannotCreate,  // the target is a folder or not writable, or no file can be made in its folder
+    CannotCreate,  // the target is not a plain file or not writable, or no file can be made in its folder
     WriteFailed,   // writing, syncing or renaming failed; the target is untouched
   };
   Status status = Status::Ok;
-  int error = 0;  // errno of the failing step
+  std::string systemError;  // the system's text for the failing step
 };
 
 // Writes `content` to `target`, creating it or replacing it whole. An existing
 // target keeps its permission bits (and, where allowed, its owner); a symbolic
-// link is followed, so the file it names is replaced. On every failure the
+// link is followed, so the file it names is replaced. A folder, device, pipe
+// or socket is never replaced. On every failure the
 // temporary file is removed and the target is as it was.
 AtomicWriteResult replaceFileAtomically(const std::filesystem::path& target, std::string_view content);
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "files/LineReader.h"
 #include "files/TableFileFormat.h"
@@ -55,8 +57,13 @@ LoadResult readParameters(LineReader& reader, TableData& staging, const std::fun
 LoadResult loadTableFile(const std::filesystem::path& path, int page, TableWorkspace& workspace,
                          const std::function<void(int record)>& progress) {
   const TableInfo& info = tableInfo(page);
+  // Only a plain file: opening a pipe would wait for a writer that may never come.
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return failure(LoadResult::Status::CannotOpen, 0, {}, errorText(EISDIR));
+  const auto type = std::filesystem::status(path, ec).type();
+  if (type == std::filesystem::file_type::directory)
+    return failure(LoadResult::Status::CannotOpen, 0, {}, errorText(EISDIR));
+  if (!ec && type != std::filesystem::file_type::regular)
+    return failure(LoadResult::Status::CannotOpen, 0, {}, "not a regular file");
 
   errno = 0;
   std::ifstream in(path, std::ios::binary);

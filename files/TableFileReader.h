@@ -14,7 +14,7 @@ class TableWorkspace;
 struct LoadResult {
   enum class Status {
     Ok,
-    CannotOpen,  // missing, no access, a folder: systemError says which
+    CannotOpen,  // missing, no access, a folder, not a plain file: systemError says which
     CutShort,    // the file ended, or an empty line came, at `record`
     BadFormat,   // a grid line of `record` has too few fields, or the read failed (systemError)
   };

@@ -1,7 +1,5 @@
 #include "files/TableFileWriter.h"
 
-#include <cstring>
-
 #include "files/AtomicFileWrite.h"
 #include "files/TableFileFormat.h"
 #include "workspace/TableWorkspace.h"
@@ -23,11 +21,10 @@ SaveResult saveTableFile(const std::filesystem::path& path, int page, const Tabl
   const AtomicWriteResult written = replaceFileAtomically(path, content);
   switch (written.status) {
     case AtomicWriteResult::Status::Ok: return {};
-    case AtomicWriteResult::Status::CannotCreate:
-      return {SaveResult::Status::CannotOpen, std::strerror(written.error)};
+    case AtomicWriteResult::Status::CannotCreate: return {SaveResult::Status::CannotOpen, written.systemError};
     case AtomicWriteResult::Status::WriteFailed: break;
   }
-  return {SaveResult::Status::WriteFailed, std::strerror(written.error)};
+  return {SaveResult::Status::WriteFailed, written.systemError};
 }
 
 }  // namespace ks

@@ -14,7 +14,7 @@ class TableWorkspace;
 struct SaveResult {
   enum class Status {
     Ok,
-    CannotOpen,   // the file cannot be created or replaced (folder missing, no access, a folder)
+    CannotOpen,   // the file cannot be created or replaced (folder missing, no access, not a plain file)
     WriteFailed,  // writing, syncing or renaming failed (disk full, ...)
     // A record would not read back as saved: `field` holds ";", CR or LF, or
     // (field 0) its line exceeds the 198 bytes a reader takes. Nothing written.

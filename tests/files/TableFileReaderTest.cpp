@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <random>
 #include <string>
@@ -90,7 +91,10 @@ TEST_F(TableFileReaderTest, FailedLoadReportsWhereAndChangesNothing) {
 }
 
 TEST_F(TableFileReaderTest, FileThatCannotBeOpened) {
-  for (const auto& path : {folder / "missing.otd", folder.path()}) {
+  // A pipe without a writer would block the open for ever.
+  const auto pipe = folder / "pipe.otd";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const auto& path : {folder / "missing.otd", folder.path(), pipe}) {
     SCOPED_TRACE(path);
     const LoadResult result = loadTableFile(path, 3, ws);
     EXPECT_EQ(result.status, Status::CannotOpen);

@@ -125,13 +125,16 @@ TEST_F(TableFileWriterTest, FailingWriteLeavesTheOldFileAndNoTemporary) {
 }
 
 TEST_F(TableFileWriterTest, FileThatCannotBeCreated) {
-  for (const fs::path& path : {folder / "no such folder" / "x.opr", folder.path()}) {
+  const fs::path pipe = folder / "pipe.opr";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const fs::path& path : {folder / "no such folder" / "x.opr", folder.path(), pipe}) {
     SCOPED_TRACE(path);
     const SaveResult result = saveTableFile(path, 1, ws);
     EXPECT_EQ(result.status, Status::CannotOpen);
     EXPECT_FALSE(result.systemError.empty());
   }
-  EXPECT_EQ(folder.entryCount(), 0u);
+  EXPECT_TRUE(fs::is_fifo(pipe)) << "a pipe or device is never replaced by a plain file";
+  EXPECT_EQ(folder.entryCount(), 1u);
 }
 
 TEST_F(TableFileWriterTest, ReadOnlyFileIsNotReplaced) {
