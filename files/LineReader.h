@@ -5,9 +5,9 @@
 // out in pieces. Every byte, NUL included, is an ordinary character. Memory
 // use is bounded by the buffer, however long a line in the file is.
 
-#include <array>
 #include <istream>
 #include <string>
+#include <vector>
 
 namespace ks {
 
@@ -37,7 +37,7 @@ class LineReader {
   bool fill();
 
   std::istream& in_;
-  std::array<char, 64 * 1024> buffer_{};
+  std::vector<char> buffer_ = std::vector<char>(64 * 1024);
   size_t pos_ = 0;
   size_t end_ = 0;
   bool failed_ = false;
