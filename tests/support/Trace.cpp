@@ -95,7 +95,7 @@ std::string byteDifference(const Bytes& actual, const Bytes& expected) {
            (end < bytes.size() ? " ..." : "");
   };
   return "bytes differ at offset " + std::to_string(at) + " (actual " + std::to_string(actual.size()) +
-         " bytes, expected " + std::to_string(expected.size()) + ")\n  actual:   " + excerpt(actual) +
+         " bytes, expected " + std::to_string(expected.size()) + " bytes)\n  actual:   " + excerpt(actual) +
          "\n  expected: " + excerpt(expected);
 }
 
