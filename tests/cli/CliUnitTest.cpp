@@ -1,0 +1,191 @@
+// The parts of ks740ctl that need no register: the command line, table names,
+// record lists, the progress line, the trace file and the port argument.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "cli/CliOptions.h"
+#include "cli/LineTrace.h"
+#include "cli/PortSelection.h"
+#include "cli/ProgressDisplay.h"
+#include "cli/RecordList.h"
+#include "cli/TableArgument.h"
+#include "tests/cli/CtlProcess.h"
+
+namespace ks {
+namespace {
+
+ParsedCommandLine parse(std::vector<const char*> arguments) {
+  QStringList list{QStringLiteral("ks740ctl")};
+  for (const char* a : arguments) list << QString::fromUtf8(a);
+  return parseCommandLine(list);
+}
+
+TEST(CommandLine, TakesOptionsBeforeAndAfterTheCommand) {
+  const auto defaults = parse({"probe"});
+  ASSERT_EQ(defaults.outcome, ParsedCommandLine::Outcome::Run) << defaults.error;
+  EXPECT_EQ(defaults.options.port, "COM1");
+  EXPECT_EQ(defaults.options.baud, 19200);
+  EXPECT_EQ(defaults.options.ecr, 1);
+  EXPECT_EQ(defaults.options.onError, OnError::Abort);
+  EXPECT_FALSE(defaults.options.range);
+  EXPECT_TRUE(defaults.options.tracePath.empty());
+
+  const auto full = parse({"--port", "/dev/ttyUSB0", "--baud=115200", "--ecr", "12", "--on-error=skip", "read",
+                           "articles", "--trace", "t.txt", "a.art", "-q", "--range", "5:7@100"});
+  ASSERT_EQ(full.outcome, ParsedCommandLine::Outcome::Run) << full.error;
+  EXPECT_EQ(full.options.port, "/dev/ttyUSB0");
+  EXPECT_EQ(full.options.baud, 115200);
+  EXPECT_EQ(full.options.ecr, 12);
+  EXPECT_EQ(full.options.onError, OnError::Skip);
+  EXPECT_EQ(full.options.tracePath, "t.txt");
+  EXPECT_TRUE(full.options.quiet);
+  EXPECT_EQ(full.options.command, "read");
+  EXPECT_EQ(full.options.arguments, (std::vector<std::string>{"articles", "a.art"}));
+  ASSERT_TRUE(full.options.range);
+  EXPECT_EQ(full.options.range->first, "5");
+  EXPECT_EQ(full.options.range->last, "7");
+  EXPECT_EQ(full.options.range->deviceFirst, "100");
+
+  // After "--" a file name may begin with a dash.
+  const auto dashed = parse({"write", "departments", "--", "-new.otd"});
+  ASSERT_EQ(dashed.outcome, ParsedCommandLine::Outcome::Run) << dashed.error;
+  EXPECT_EQ(dashed.options.arguments.at(1), "-new.otd");
+
+  EXPECT_EQ(parse({"read", "--help"}).outcome, ParsedCommandLine::Outcome::Help);
+  EXPECT_EQ(parse({"--version"}).outcome, ParsedCommandLine::Outcome::Version);
+}
+
+TEST(CommandLine, RefusesMalformedArgumentsWithOneLineSayingWhy) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{}, "no command"},
+      {{"frobnicate"}, "unknown command 'frobnicate'"},
+      {{"read", "articles"}, "usage: ks740ctl [options] read TABLE FILE"},
+      {{"probe", "extra"}, "usage: ks740ctl [options] probe"},
+      {{"--ecr", "0", "probe"}, "--ecr"},
+      {{"--ecr", "100", "probe"}, "--ecr"},
+      {{"--ecr", "x", "probe"}, "--ecr"},
+      {{"--baud", "fast", "probe"}, "--baud"},
+      {{"--baud", "-9600", "probe"}, "--baud"},
+      {{"--range", "5-7", "read", "0", "f"}, "--range"},
+      {{"--range", "5:7@", "read", "0", "f"}, "--range"},
+      {{"--range", "5:", "read", "0", "f"}, "--range"},
+      {{"--on-error=maybe", "probe"}, "--on-error"},
+      {{"--port", "COM0", "probe"}, "COM1 to COM9"},
+      {{"--port", "com10", "probe"}, "COM1 to COM9"},
+      {{"--port", "", "probe"}, "--port"},
+      {{"--trace", "", "probe"}, "--trace"},
+      {{"--bogus", "probe"}, "bogus"},
+      {{"probe", "--port"}, "port"},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = parse(c.arguments);
+    EXPECT_EQ(parsed.outcome, ParsedCommandLine::Outcome::Error) << c.says;
+    EXPECT_NE(parsed.error.find(c.says), std::string::npos) << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+  }
+}
+
+TEST(TableArgument, NamesPageIndexesAndExtensionsInAnyCase) {
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"articles", 0}, {"Operators", 1}, {"payments", 2}, {"departments", 3}, {"header", 4},
+      {"register", 5}, {"receipt", 6},   {"service", 7},  {"0", 0},           {"7", 7},
+      {"art", 0},      {"OPR", 1},       {"Slu", 7},      {"8", std::nullopt}, {"-1", std::nullopt},
+      {"00", std::nullopt}, {"", std::nullopt}, {"article", std::nullopt}, {".art", std::nullopt},
+  };
+  for (const auto& [argument, page] : cases) EXPECT_EQ(tablePage(argument), page) << argument;
+}
+
+TEST(RecordList, JoinsRunsOfNumbers) {
+  EXPECT_EQ(recordListText({}), "");
+  EXPECT_EQ(recordListText({5}), "5");
+  EXPECT_EQ(recordListText({1, 2, 3}), "1-3");
+  EXPECT_EQ(recordListText({3, 7, 8, 9, 12, 14, 15}), "3, 7-9, 12, 14-15");
+}
+
+TEST(ProgressLine, ShowsRateAndTimeLeftOnceARecordIsDone) {
+  using std::chrono::duration;
+  EXPECT_EQ(progressLine("read articles", 0, 100, duration<double>(0)), "read articles  0/100");
+  EXPECT_EQ(progressLine("read articles", 50, 100, duration<double>(10)), "read articles  50/100  5 rec/s  0:10 left");
+  EXPECT_EQ(progressLine("clear header", 7, 7, duration<double>(2)), "clear header  7/7  4 rec/s");
+  EXPECT_EQ(progressLine("write articles", 1, 10000, duration<double>(1)),
+            "write articles  1/10000  1 rec/s  2:46:39 left");
+}
+
+TEST(LineTraceFile, WritesRunsByDirectionIntoAPrivateFile) {
+  TestFolder folder;
+  const std::string path = folder / "trace.txt";
+  writeFile(path, "an older, longer trace that must go\n");
+  ::chmod(path.c_str(), 0644);
+  {
+    std::string error;
+    auto trace = LineTrace::create(path, error);
+    ASSERT_TRUE(trace) << error;
+    const uint8_t selection[] = {0xff, 0x11};
+    const uint8_t address[] = {0x30};
+    const uint8_t reply[] = {0x0a};
+    const uint8_t ack[] = {0x06};
+    trace->sent(selection, 2);
+    trace->sent(address, 1);  // same direction: same run
+    trace->received(reply, 1);
+    trace->sent(ack, 1);
+  }
+  EXPECT_EQ(fileText(path), "T ff 11 30\nR 0a\nT 06\n");
+  struct stat info = {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  std::string error;
+  EXPECT_FALSE(LineTrace::create(folder / "missing/trace.txt", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(LineTrace::create(folder.path(), error)) << "a folder is not a trace file";
+}
+
+class PortArgument : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* ports = std::getenv("KS740_PORTS")) saved_ = ports;
+  }
+  void TearDown() override {
+    if (saved_)
+      ::setenv("KS740_PORTS", saved_->c_str(), 1);
+    else
+      ::unsetenv("KS740_PORTS");
+  }
+  std::optional<std::string> saved_;
+};
+
+TEST_F(PortArgument, ComNumbersComeFromThePortListAndPathsBecomeComOne) {
+  ::setenv("KS740_PORTS", "/dev/a:/dev/b:/dev/c", 1);
+  auto com = selectPort("com3");
+  ASSERT_TRUE(std::holds_alternative<PortSelection>(com));
+  EXPECT_EQ(std::get<PortSelection>(com).number, 3);
+  EXPECT_EQ(std::get<PortSelection>(com).device, "/dev/c");
+
+  auto path = selectPort("/dev/ttyUSB7");
+  ASSERT_TRUE(std::holds_alternative<PortSelection>(path));
+  EXPECT_EQ(std::get<PortSelection>(path).number, 1);
+  EXPECT_STREQ(std::getenv("KS740_PORTS"), "/dev/ttyUSB7");  // the reopen after a skip finds it too
+
+  // A link with ":" in its name (as under /dev/serial/by-path) is followed.
+  TestFolder folder;
+  const std::string target = folder / "tty0";
+  writeFile(target, "");
+  const std::string link = folder / "pci-0000:00:14.0-port0";
+  std::filesystem::create_symlink(target, link);
+  auto linked = selectPort(link);
+  ASSERT_TRUE(std::holds_alternative<PortSelection>(linked));
+  EXPECT_EQ(std::get<PortSelection>(linked).device, std::filesystem::canonical(target).string());
+  EXPECT_TRUE(std::holds_alternative<std::string>(selectPort(folder / "no:such")));
+}
+
+}  // namespace
+}  // namespace ks
