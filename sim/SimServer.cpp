@@ -45,7 +45,7 @@ void SimServer::run() {
       continue;
     }
     if (fds[2].revents & POLLIN) noticeToolClosing();
-    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readTool();
+    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readTool(false);
     for (char signal; (signal = signals_.take()) != 0;) {
       if (signal == 'q') return;
       sync();
@@ -53,8 +53,9 @@ void SimServer::run() {
   }
 }
 
-// Reads until nothing more is waiting, answering as the machine says.
-void SimServer::readTool() {
+// Reads what is waiting and answers as the machine says. Poll wakes the
+// loop again for more; a sync reads on until nothing is left.
+void SimServer::readTool(bool untilEmpty) {
   char buffer[4096];
   while (pty_.isOpen()) {
     const ssize_t n = ::read(pty_.master(), buffer, sizeof buffer);
@@ -67,13 +68,13 @@ void SimServer::readTool() {
     if (n <= 0) return;
     const std::string_view bytes(buffer, size_t(n));
     if (trace_) trace_->toolSent(bytes);
-    const std::string reply = machine_.feed(bytes);
-    send(reply);
+    send(machine_.feed(bytes));
     if (machine_.hungUp()) {
       pty_.hangUp();
       std::cerr << "ks740sim: hung up after " << machine_.requests() << " requests, as a pulled adapter\n";
       return;
     }
+    if (!untilEmpty) return;
   }
 }
 
@@ -117,7 +118,7 @@ size_t SimServer::writeToMaster(std::string_view bytes) {
 
 void SimServer::sync() {
   noticeToolClosing();
-  if (pty_.isOpen() && !masterDead_) readTool();
+  if (pty_.isOpen() && !masterDead_) readTool(true);
   if (trace_) trace_->endRun();
   if (settings_.syncFd >= 0) {
     const char byte = 's';

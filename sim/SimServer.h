@@ -31,7 +31,7 @@ class SimServer {
   void run();
 
  private:
-  void readTool();
+  void readTool(bool untilEmpty);
   void noticeToolClosing();
   void send(std::string_view bytes);
   size_t writeToMaster(std::string_view bytes);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tests/sim/RawLine.h"
 #include "tests/support/ExpectSent.h"
 #include "tests/support/SimProcess.h"
@@ -83,6 +86,28 @@ TEST(SimEndToEnd, HangUpRemovesTheLinkAfterTheGivenRequests) {
   EXPECT_NE(::lstat(sim.linkPath().c_str(), &info), 0);
   EXPECT_TRUE(sim.running());
   EXPECT_EQ(sim.stop(), 0);
+}
+
+TEST(SimEndToEnd, ByteDelaySendsEveryByteInOrder) {
+  SimProcess sim({"--byte-delay", "1"});
+  RawLine line(sim.linkPath(), 2);
+  line.send(kSelect01);
+  EXPECT_EQ(line.readReplyLine(), kSelectionReply);
+  EXPECT_TRUE(expectBytes(receivedBytes(sim.trace()), {kSelectionReply}));
+}
+
+TEST(SimEndToEnd, WillNotStartOnAWrongStateFile) {
+  const std::string dir = ::testing::TempDir() + "/ks740sim-bad-state";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/table-9.txt") << "1\tok;\n6\tno such record;\n";
+  try {
+    SimProcess sim({"--state", dir});
+    ADD_FAILURE() << "started";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("table-9.txt, line 2: record number is not 1 to 5"), std::string::npos)
+        << e.what();
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
