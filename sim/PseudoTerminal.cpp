@@ -51,12 +51,23 @@ PseudoTerminal::PseudoTerminal() {
 
 PseudoTerminal::~PseudoTerminal() { hangUp(); }
 
+namespace {
+
+// A link left behind by an earlier simulator points to a pseudo-terminal;
+// anything else at the path belongs to someone else.
+bool isOldTerminalLink(const std::string& path) {
+  char target[PATH_MAX];
+  const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+  return n > 0 && std::string(target, size_t(n)).rfind("/dev/pts/", 0) == 0;
+}
+
+}  // namespace
+
 void PseudoTerminal::linkAt(const std::string& path) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0 && !S_ISLNK(info.st_mode))
-    throw std::runtime_error(path + " exists and is not a symbolic link; not replacing it");
-  const std::string temporary = path + ".new";
-  ::unlink(temporary.c_str());
+  if (::lstat(path.c_str(), &info) == 0 && !isOldTerminalLink(path))
+    throw std::runtime_error(path + " exists and is not a link to a pseudo-terminal; not replacing it");
+  const std::string temporary = path + ".ks740sim-" + std::to_string(::getpid());
   if (::symlink(slavePath_.c_str(), temporary.c_str()) != 0) throw systemError("cannot create " + temporary);
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     ::unlink(temporary.c_str());

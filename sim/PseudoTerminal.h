@@ -20,8 +20,9 @@ class PseudoTerminal {
   PseudoTerminal(const PseudoTerminal&) = delete;
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
-  // Makes the slave reachable as `path`, a symbolic link; an older link
-  // there is replaced, anything else is refused. Throws std::runtime_error.
+  // Makes the slave reachable as `path`, a symbolic link; an older link to
+  // a pseudo-terminal there is replaced, anything else is refused. Throws
+  // std::runtime_error.
   void linkAt(const std::string& path);
 
   int master() const { return master_; }

@@ -115,7 +115,8 @@ can be tried and tested without one. Prints the terminal's path and serves
 until it is ended (Ctrl-C, SIGTERM).
 
   --link PATH        make the terminal reachable as PATH (a symbolic link,
-                     replaced if one is there; removed at the end)
+                     removed at the end; an old link to a pseudo-terminal
+                     there is replaced, anything else is left alone)
   --ecr N            the register's number, 1 to 99 (default 1)
   --state DIR        keep the tables in DIR across runs (see below); without
                      it they live in memory and start freshly cleared
