@@ -144,13 +144,8 @@ void RegisterMachine::answerSelection(const std::string& address, std::string& o
 void RegisterMachine::answerFrame(std::string& out) {
   ++requests_;
   if (faults_.silent || !lineOk()) return;
-  const std::string covered = frameText_ + char(kCr);
-  const uint16_t crc = crcOf(covered);
-  const bool crcOk = uint8_t(frameCheck_[0]) == (crc >> 8) && uint8_t(frameCheck_[1]) == (crc & 0xFF);
-
   std::string text;
-  bool carriedOut = false;
-  if (!crcOk) {
+  if (!frameCrcMatches()) {
     text = errorReplyText(SimError::BadCheckBytes);
   } else if (faults_.notAck > 0) {
     --faults_.notAck;
@@ -159,22 +154,22 @@ void RegisterMachine::answerFrame(std::string& out) {
   } else if (faults_.errorReplies > 0) {
     --faults_.errorReplies;
     text = errorReplyText(SimError::Injected);
-  } else if (const auto request = parseSimRequest(frameText_)) {
-    text = carryOut(*request);
-    carriedOut = true;
   } else {
-    text = errorReplyText(SimError::BadRequest);
-    carriedOut = true;
-  }
-  if (carriedOut && faults_.cutReply > 0) {
-    --faults_.cutReply;
-    out += char(kAck);
-    out += char(kLf);
-    out += text.substr(0, text.size() / 2);
-    return;
+    const auto request = parseSimRequest(frameText_);
+    text = request ? carryOut(*request) : errorReplyText(SimError::BadRequest);
+    if (faults_.cutReply > 0) {
+      --faults_.cutReply;
+      out += std::string{char(kAck), char(kLf)} + text.substr(0, text.size() / 2);
+      return;
+    }
   }
   out += char(kAck);
   out += replyLine(text);
+}
+
+bool RegisterMachine::frameCrcMatches() const {
+  const uint16_t crc = crcOf(frameText_ + char(kCr));
+  return uint8_t(frameCheck_[0]) == (crc >> 8) && uint8_t(frameCheck_[1]) == (crc & 0xFF);
 }
 
 std::string RegisterMachine::carryOut(const SimRequest& request) {

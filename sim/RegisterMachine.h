@@ -65,6 +65,7 @@ class RegisterMachine {
   void scanControl(uint8_t byte, std::string& out);
   void answerSelection(const std::string& address, std::string& out);
   void answerFrame(std::string& out);
+  bool frameCrcMatches() const;
   std::string carryOut(const SimRequest& request);
   std::string replyLine(const std::string& text) const;
   std::string withFill(const std::string& text) const;
