@@ -162,6 +162,8 @@ bool SimProcess::running() {
   int status = 0;
   const pid_t done = ::waitpid(pid_, &status, WNOHANG);
   if (done == 0) return true;
+  // With SIGCHLD ignored the system reaps the child itself; ask whether it is there.
+  if (done < 0 && errno == ECHILD && ::kill(pid_, 0) == 0) return true;
   if (done == pid_) exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   pid_ = -1;
   return false;
