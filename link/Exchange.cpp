@@ -38,6 +38,7 @@ void sendAcknowledge(SerialLine& line) {
 }
 
 void sendSelection(SerialLine& line, const char address[2], int fillAfter) {
+  line.discardInput();
   Run run;
   size_t n = putFill(run, 0, 10);
   run[n++] = kDc1;

@@ -38,6 +38,14 @@ void sendRelease(SerialLine& line, Release release);
 void sendAcknowledge(SerialLine& line);
 // 10 fill, DC1 DC1, the two address digits, then `fillAfter` fill bytes
 // (10 for the handshake, none for the probe).
+//
+// Whatever waits unread in the input is dropped first. The register only
+// ever answers, so before a selection nothing from it can be due: such bytes
+// are what is left of an exchange that went wrong (noise, a reply cut short
+// or too long, a reply to a try already given up). Left there, they would
+// each spoil one try while every new selection adds a whole reply line
+// behind them, so the link would never get back in step, and a stale reply
+// could be taken for the answer to a later request.
 void sendSelection(SerialLine& line, const char address[2], int fillAfter);
 // `fill` fill bytes, then the frame, in one write.
 void sendFramed(SerialLine& line, int fill, const uint8_t* frame, size_t size);

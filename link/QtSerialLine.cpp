@@ -124,6 +124,12 @@ bool QtSerialLine::readByte(uint8_t& byte) {
   return true;
 }
 
+void QtSerialLine::discardInput() {
+  // Qt's own buffer and the system's input queue.
+  port_.clear(QSerialPort::Input);
+  port_.clearError();
+}
+
 bool QtSerialLine::drain() {
   if (!waitUntilHandedOver()) return false;
   // waitForBytesWritten() returns once the bytes are in the driver; flush()

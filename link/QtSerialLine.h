@@ -19,6 +19,7 @@ class QtSerialLine : public SerialLine {
   bool applyReadTimeout(int milliseconds) override;
   bool write(const uint8_t* data, size_t size) override;
   bool readByte(uint8_t& byte) override;
+  void discardInput() override;
   bool drain() override;
   bool close() override;
   std::string errorText() const override;

@@ -29,6 +29,8 @@ class SerialLine {
   // One byte, or false when nothing arrived within the read time-out. A line
   // whose other side has gone counts as one on which nothing arrives.
   virtual bool readByte(uint8_t& byte) = 0;
+  // Drops every byte received and not yet read.
+  virtual void discardInput() = 0;
   // Waits until every written byte has left the port. False on failure.
   virtual bool drain() = 0;
   // Closes the port. Bytes not yet transmitted may be lost: drain() first.

@@ -112,17 +112,31 @@ TEST_F(ReadRecord, ErrorReplyOnTheNinthAttemptThenSuccess) {
   EXPECT_TRUE(peer->input.empty());
 }
 
-TEST_F(ReadRecord, LeftOversOfABrokenReplyAreOutlivedByTheRetries) {
-  // Nothing is purged between exchanges: what is left of an over-long reply
-  // spoils the next handshakes until it is used up.
+TEST_F(ReadRecord, LeftOversOfABrokenReplyAreDroppedBeforeTheNextSelection) {
+  // The rest of an over-long reply arrives after the read gave up. Were it
+  // read as an answer, each byte would spoil a handshake try while every new
+  // selection adds a reply line behind it: the link would never get back in
+  // step, and an old reply could pass for the answer to a new request.
   openPort();
   peer->queue({selectionReply(text("OK")), requestReply(repeat('7', 120))});
   ASSERT_EQ(read(), -12);
+  peer->settle();
+  const Bytes leftOver = join({repeat('7', 20), {0x0D, 0x12, 0x34}});
+  EXPECT_EQ(Bytes(peer->waiting.begin(), peer->waiting.end()), leftOver);
+
+  peer->trace.clear();
   peer->queue({selectionReply(text("OK")), requestReply(text("2;1;x;"))});
-  int32_t result = -1;
-  for (int attempt = 0; attempt < 10 && result < 0; ++attempt) result = read();
-  EXPECT_EQ(result, 6);
+  EXPECT_EQ(read(), 6);
   EXPECT_STREQ(buffer, "2;1;x;");
+  const LineTrace expected = TraceBuilder()
+                                 .sent({fill(11)})
+                                 .discarded(leftOver)
+                                 .sent({handshake("01")})
+                                 .received({selectionReply(text("OK"))})
+                                 .sent({acknowledge(), fill(11), kReadFrame})
+                                 .received({requestReply(text("2;1;x;"))})
+                                 .sent({acknowledge(), readRelease()});
+  EXPECT_EQ(trace(), expected);
 }
 
 TEST_F(ReadRecord, ModeOneReadsLikeModeZero) {

@@ -43,6 +43,7 @@ void PrintTo(const LineEvent& event, std::ostream* out) {
     case LineEvent::Sent: *out << "\n  T:"; printBytes(event.bytes, out); break;
     case LineEvent::Received: *out << "\n  R:"; printBytes(event.bytes, out); break;
     case LineEvent::Silence: *out << "\n  (nothing arrived x" << event.count << ")"; break;
+    case LineEvent::Discarded: *out << "\n  (discarded:"; printBytes(event.bytes, out); *out << ")"; break;
     case LineEvent::Waited: *out << "\n  (stop wait)"; break;
     case LineEvent::Drained: *out << "\n  (drained)"; break;
     case LineEvent::Closed: *out << "\n  (closed)"; break;
@@ -64,6 +65,11 @@ TraceBuilder& TraceBuilder::silence(int reads) {
   return *this;
 }
 
+TraceBuilder& TraceBuilder::discarded(const Bytes& bytes) {
+  append(trace_, LineEvent::Discarded, bytes.data(), bytes.size(), 1);
+  return *this;
+}
+
 TraceBuilder& TraceBuilder::waited() {
   append(trace_, LineEvent::Waited, nullptr, 0, 1);
   return *this;
@@ -81,6 +87,11 @@ TraceBuilder& TraceBuilder::closed() {
 
 void ScriptedPeer::queue(std::initializer_list<Bytes> parts) {
   for (const Bytes& part : parts) queue(part);
+}
+
+void ScriptedPeer::settle() {
+  waiting.insert(waiting.end(), input.begin(), input.end());
+  input.clear();
 }
 
 Bytes ScriptedPeer::sentBytes() const {
@@ -119,14 +130,22 @@ bool ScriptedLine::write(const uint8_t* data, size_t size) {
 }
 
 bool ScriptedLine::readByte(uint8_t& byte) {
-  if (peer_->input.empty()) {
+  std::deque<uint8_t>& from = peer_->waiting.empty() ? peer_->input : peer_->waiting;
+  if (from.empty()) {
     peer_->record(LineEvent::Silence, nullptr, 0);
     return false;
   }
-  byte = peer_->input.front();
-  peer_->input.pop_front();
+  byte = from.front();
+  from.pop_front();
   peer_->record(LineEvent::Received, &byte, 1);
   return true;
+}
+
+void ScriptedLine::discardInput() {
+  if (peer_->waiting.empty()) return;
+  const Bytes dropped(peer_->waiting.begin(), peer_->waiting.end());
+  peer_->waiting.clear();
+  peer_->record(LineEvent::Discarded, dropped.data(), dropped.size());
 }
 
 bool ScriptedLine::drain() {

@@ -3,6 +3,8 @@
 // without a pty: the test queues the bytes the "register" will send, runs a
 // link operation, and reads back everything that happened on the line, in
 // order. A read with nothing queued returns at once as a time-out would.
+// Queued bytes are answers still to come; settle() turns what is left of
+// them into bytes already waiting in the input, which the link may discard.
 //
 //   auto peer = installScriptedLine();          // EcrOpenPort now opens this
 //   peer->queue(handshakeReply("OK"));
@@ -26,8 +28,8 @@ using Bytes = std::vector<uint8_t>;
 
 // One run of events of one kind on the line.
 struct LineEvent {
-  enum Kind { Sent, Received, Silence, Waited, Drained, Closed } kind;
-  Bytes bytes;  // Sent and Received only
+  enum Kind { Sent, Received, Silence, Discarded, Waited, Drained, Closed } kind;
+  Bytes bytes;  // Sent, Received and Discarded only
   int count = 1;  // Silence: the number of reads that timed out in a row
   bool operator==(const LineEvent&) const = default;
 };
@@ -40,6 +42,7 @@ class TraceBuilder {
   TraceBuilder& sent(std::initializer_list<Bytes> parts);
   TraceBuilder& received(std::initializer_list<Bytes> parts);
   TraceBuilder& silence(int reads = 1);
+  TraceBuilder& discarded(const Bytes& bytes);
   TraceBuilder& waited();
   TraceBuilder& drained();
   TraceBuilder& closed();
@@ -51,7 +54,8 @@ class TraceBuilder {
 
 // The register's end of a scripted line, shared by the test and the link.
 struct ScriptedPeer {
-  std::deque<uint8_t> input;  // what the register sends, in order
+  std::deque<uint8_t> waiting;  // already in the input, unread
+  std::deque<uint8_t> input;    // what the register sends next, in order
   LineTrace trace;
 
   std::vector<std::string> opened;  // devices asked for
@@ -63,6 +67,8 @@ struct ScriptedPeer {
 
   void queue(const Bytes& bytes) { input.insert(input.end(), bytes.begin(), bytes.end()); }
   void queue(std::initializer_list<Bytes> parts);
+  // What the register sent and the link did not read is waiting in the input.
+  void settle();
   // Sent bytes only, all runs joined.
   Bytes sentBytes() const;
   void record(LineEvent::Kind kind, const uint8_t* data, size_t size);
@@ -76,6 +82,7 @@ class ScriptedLine : public SerialLine {
   bool applyReadTimeout(int milliseconds) override;
   bool write(const uint8_t* data, size_t size) override;
   bool readByte(uint8_t& byte) override;
+  void discardInput() override;
   bool drain() override;
   bool close() override;
   std::string errorText() const override;
