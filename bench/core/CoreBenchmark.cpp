@@ -1,14 +1,17 @@
 // Save and load of a full articles file, and the record texts of all its
-// rows, beside the floor of copying the same file with cat.
+// rows, beside the floor of copying the same file with cat. The save syncs
+// the file and its folder to the disk; the copies do not.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "codec/RecordEncoding.h"
 #include "files/TableFileReader.h"
@@ -100,7 +103,28 @@ void BM_CatCopyFloor(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(file)));
 }
 
+// The same copy without starting a process: what cat does once it runs.
+void BM_CopyFloorInProcess(benchmark::State& state) {
+  const TableWorkspace ws = fullArticles();
+  Folder folder;
+  const fs::path file = folder.path / "articles.art";
+  const fs::path copy = folder.path / "copy.art";
+  saveTableFile(file, kArticlesPage, ws);
+  std::vector<char> buffer(128 * 1024);
+  for (auto _ : state) {
+    const int in = ::open(file.c_str(), O_RDONLY);
+    const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ssize_t n = 0;
+    while ((n = ::read(in, buffer.data(), buffer.size())) > 0)
+      if (::write(out, buffer.data(), size_t(n)) != n) state.SkipWithError("copy failed");
+    ::close(in);
+    ::close(out);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(file)));
+}
+
 BENCHMARK(BM_CatCopyFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyFloorInProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveArticles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadArticles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridRecordTextAllArticles)->Unit(benchmark::kMillisecond);
