@@ -27,11 +27,24 @@ std::string fieldName(int page, int field) {
 }
 
 std::string problemText(const std::string& path, const RecordEncodingProblem& problem) {
-  const std::string where = isGridPage(problem.page) ? "record " + std::to_string(problem.row) : "the record";
-  if (problem.kind == RecordEncodingProblem::Kind::TooLong)
-    return path + ": " + where + " is too long for one write request to the register; nothing was sent";
-  return path + ": " + where + ", field " + std::to_string(problem.field) + " (" + fieldName(problem.page, problem.field) +
-         "): \"" + fromCp1251(problem.text).toStdString() + "\" is not a number; nothing was sent";
+  const std::string record = isGridPage(problem.page) ? "record " + std::to_string(problem.row) : "the record";
+  const std::string field = problem.field == 0 ? ""
+                                               : ", field " + std::to_string(problem.field) + " (" +
+                                                     fieldName(problem.page, problem.field) + ")";
+  const std::string text = "\"" + fromCp1251(problem.text).toStdString() + "\"";
+  std::string why;
+  switch (problem.kind) {
+    case RecordEncodingProblem::Kind::NotANumber:
+      why = text + " is not a number";
+      break;
+    case RecordEncodingProblem::Kind::TooLong:
+      why = "too long for one write request to the register";
+      break;
+    case RecordEncodingProblem::Kind::Unsendable:
+      why = "holds \";\", NUL, CR or LF, which cannot be sent";
+      break;
+  }
+  return path + ": " + record + field + ": " + why + "; nothing was sent";
 }
 
 }  // namespace

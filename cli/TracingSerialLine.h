@@ -19,6 +19,8 @@ class TracingSerialLine : public SerialLine {
   bool applyReadTimeout(int milliseconds) override { return line_->applyReadTimeout(milliseconds); }
   bool write(const uint8_t* data, size_t size) override;
   bool readByte(uint8_t& byte) override;
+  // The bytes dropped here were never read, so the trace does not show them.
+  void discardInput() override { line_->discardInput(); }
   bool drain() override { return line_->drain(); }
   bool close() override { return line_->close(); }
   std::string errorText() const override { return line_->errorText(); }

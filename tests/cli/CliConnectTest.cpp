@@ -1,0 +1,136 @@
+// Connecting to the register, exit codes 2 and 3, and the line trace.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "tests/cli/CtlProcess.h"
+#include "tests/cli/TableTexts.h"
+#include "tests/support/ExpectSent.h"
+#include "tests/support/SimProcess.h"
+
+namespace ks {
+namespace {
+
+bool mentions(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Adjacent runs of one direction joined: how the two ends may split runs
+// differs, the bytes and their order may not.
+Trace joinedRuns(const Trace& trace) {
+  Trace joined;
+  for (const TraceRun& run : trace) {
+    if (!joined.empty() && joined.back().dir == run.dir)
+      joined.back().bytes.insert(joined.back().bytes.end(), run.bytes.begin(), run.bytes.end());
+    else
+      joined.push_back(run);
+  }
+  return joined;
+}
+
+const Bytes kRelease = join({fill(8), {0x13, 0x13}, fill(8)});
+
+TEST(CliConnect, ProbeExitsZeroWhenTheRegisterAnswersOnAPathOrAComPort) {
+  SimProcess sim({"--ecr", "7"});
+  TestFolder folder;
+  const CtlResult byPath = runCtl(folder, {"--port", sim.linkPath(), "--ecr", "7", "probe"});
+  EXPECT_EQ(byPath.exitCode, 0) << byPath.err;
+  EXPECT_TRUE(mentions(byPath.err, "register 7 answers")) << byPath.err;
+
+  const CtlResult byNumber = runCtl(folder, {"-q", "--port", "COM2", "--ecr", "7", "probe"},
+                                    {{"KS740_PORTS", folder / "no-such-tty:" + sim.linkPath()}});
+  EXPECT_EQ(byNumber.exitCode, 0) << byNumber.err;
+  EXPECT_EQ(byNumber.err, "") << "--quiet says nothing but errors";
+}
+
+TEST(CliConnect, ExitsThreeWhenThePortCannotBeOpenedOrNoRegisterAnswers) {
+  SimProcess sim({"--ecr", "1"});
+  TestFolder folder;
+  const CtlResult missing = runCtl(folder, {"--port", folder / "no-such-tty", "probe"});
+  EXPECT_EQ(missing.exitCode, 3);
+  EXPECT_TRUE(mentions(missing.err, "cannot open")) << missing.err;
+
+  const CtlResult noEntry = runCtl(folder, {"--port", "COM3", "probe"}, {{"KS740_PORTS", sim.linkPath()}});
+  EXPECT_EQ(noEntry.exitCode, 3);
+  EXPECT_TRUE(mentions(noEntry.err, "COM3 (no such port)")) << noEntry.err;
+
+  // Register 2 is not there: the probe gives up, and the port is still
+  // closed with the release sequence.
+  const CtlResult silent = runCtl(folder, {"--port", sim.linkPath(), "--ecr", "2", "read", "articles", "a.art"});
+  EXPECT_EQ(silent.exitCode, 3);
+  EXPECT_TRUE(mentions(silent.err, "no register 2 answers")) << silent.err;
+  EXPECT_FALSE(std::filesystem::exists(folder / "a.art"));
+  sim.sync();
+  const Bytes sent = sentBytes(sim.trace());
+  ASSERT_GE(sent.size(), kRelease.size());
+  EXPECT_EQ(Bytes(sent.end() - long(kRelease.size()), sent.end()), kRelease);
+}
+
+TEST(CliConnect, UsageErrorsAndBadFilesExitTwoWithNothingSent) {
+  SimProcess sim;
+  TestFolder folder;
+  std::filesystem::create_directory(folder / "empty");
+  std::filesystem::create_directory(folder / "twice");
+  writeFile(folder / "twice/a.otd", "");
+  writeFile(folder / "twice/b.OTD", "");
+  std::filesystem::create_directory(folder / "bad");
+  // A good file beside a bad one: the bad one stops the restore all the same.
+  writeFile(folder / "bad/departments.otd", gridFile(20, [](int) { return std::vector<std::string>{"name"}; }));
+  writeFile(folder / "bad/operators.opr", ";;;\r\n");
+  writeFile(folder / "short.otd", "one;\r\ntwo;\r\n");
+  writeFile(folder / "fields.opr", "1;first;0;\r\n2;second\r\n");
+  const std::string port = sim.linkPath();
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--port", port, "frobnicate"}, "unknown command"},
+      {{"--port", port, "read", "nosuch", "x.art"}, "unknown table 'nosuch'"},
+      {{"--port", port, "--baud", "2400", "probe"}, "the line speeds are 4800"},
+      {{"--port", port, "--range", "10:5", "read", "articles", "x.art"}, "--range"},
+      {{"--port", port, "--range", "1:3@9999", "write", "articles", "x.art"}, "--range"},
+      {{"--port", port, "--range", "1:2", "read", "operators", "x.opr"}, "articles table only"},
+      {{"--port", port, "--range", "1:2", "clear", "articles"}, "does not apply to clear"},
+      {{"--port", port, "--range", "1:2", "backup", "b"}, "does not apply to backup"},
+      {{"--port", port, "clear", "register"}, "parameter table"},
+      {{"--port", port, "read", "articles", folder.path()}, "is a folder"},
+      {{"--port", port, "read", "articles", "no/such/folder/x.art"}, "does not exist"},
+      {{"--port", port, "--trace", "no/such/folder/t.txt", "probe"}, "trace file"},
+      {{"--port", port, "write", "departments", "missing.otd"}, "cannot open missing.otd"},
+      {{"--port", port, "write", "departments", "short.otd"}, "record 3"},
+      {{"--port", port, "write", "operators", "fields.opr"}, "record 2 has fewer than 3 fields"},
+      {{"--port", port, "restore", "empty"}, "no table file"},
+      {{"--port", port, "restore", "twice"}, "more than one file for the departments table: a.otd, b.OTD"},
+      {{"--port", port, "restore", "bad"}, "operators.opr: the file ends"},
+  };
+  for (const Case& c : cases) {
+    const CtlResult result = runCtl(folder, c.arguments);
+    EXPECT_EQ(result.exitCode, 2) << c.says << "\n" << result.err;
+    EXPECT_TRUE(mentions(result.err, c.says)) << c.says << "\n" << result.err;
+  }
+  sim.sync();
+  EXPECT_TRUE(sim.trace().empty()) << "a refused command sends nothing";
+}
+
+TEST(CliConnect, TraceHoldsEveryByteOfTheLineAndIsPrivate) {
+  SimProcess sim;
+  TestFolder folder;
+  const CtlResult result =
+      runCtl(folder, {"--port", sim.linkPath(), "--trace", "line.txt", "read", "operators", "ops.opr"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  sim.sync();
+  const Trace tool = joinedRuns(readTrace(folder / "line.txt"));
+  const Trace simulator = joinedRuns(sim.trace());
+  ASSERT_EQ(tool.size(), simulator.size());
+  for (size_t i = 0; i < tool.size(); ++i) {
+    EXPECT_EQ(tool[i].dir, simulator[i].dir) << "run " << i;
+    EXPECT_EQ(byteDifference(tool[i].bytes, simulator[i].bytes), "") << "run " << i;
+  }
+  struct stat info = {};
+  ASSERT_EQ(::stat((folder / "line.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "the trace carries the operators' passwords";
+}
+
+}  // namespace
+}  // namespace ks

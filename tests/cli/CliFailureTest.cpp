@@ -1,0 +1,118 @@
+// Records that fail their ten calls, a clear that must go past one, and
+// Ctrl-C: what happens to the register, the file and the exit code.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <thread>
+
+#include "tests/cli/CtlProcess.h"
+#include "tests/cli/TableTexts.h"
+#include "tests/support/SimProcess.h"
+
+namespace ks {
+namespace {
+
+constexpr int kArticles = 0, kOperators = 1;
+
+std::vector<std::string> operatorRow(int r) { return {std::to_string(60 + r), "Cashier " + std::to_string(r), "1"}; }
+
+bool mentions(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Operator record 5 is refused every time.
+class RefusedRecord : public ::testing::Test {
+ protected:
+  SimProcess sim{{"--error-record", "3:5"}};
+  TestFolder folder;
+
+  CtlResult run(const char* onError, const char* command, const char* file) {
+    return runCtl(folder, {"--port", sim.linkPath(), onError, command, "operators", file});
+  }
+};
+
+TEST_F(RefusedRecord, AbortStopsTheRunThereAndKeepsTheOldFile) {
+  writeFile(folder / "ops.opr", "the previous file");
+  const CtlResult read = run("--on-error=abort", "read", "ops.opr");
+  EXPECT_EQ(read.exitCode, 1);
+  EXPECT_TRUE(mentions(read.err, "device records not read (ten calls each failed): 5")) << read.err;
+  EXPECT_EQ(fileText(folder / "ops.opr"), "the previous file");
+
+  writeFile(folder / "new.opr", gridFile(20, operatorRow));
+  const CtlResult write = run("--on-error=abort", "write", "new.opr");
+  EXPECT_EQ(write.exitCode, 1);
+  EXPECT_TRUE(mentions(write.err, "not written (ten calls each failed): 5")) << write.err;
+  sim.sync();
+  const auto stored = sim.storedRecords(3);
+  EXPECT_EQ(stored.at(4), encodedRow(kOperators, operatorRow(4)));
+  EXPECT_EQ(stored.at(6), clearedRecord(kOperators, 6)) << "nothing after the failed record";
+}
+
+TEST_F(RefusedRecord, SkipGoesOnAndListsTheRecord) {
+  writeFile(folder / "new.opr", gridFile(20, operatorRow));
+  const CtlResult write = run("--on-error=skip", "write", "new.opr");
+  EXPECT_EQ(write.exitCode, 1);
+  EXPECT_TRUE(mentions(write.err, "not written (ten calls each failed): 5")) << write.err;
+  sim.sync();
+  const auto stored = sim.storedRecords(3);
+  EXPECT_EQ(stored.at(5), clearedRecord(kOperators, 5));
+  for (int r : {4, 6, 20}) EXPECT_EQ(stored.at(r), encodedRow(kOperators, operatorRow(r))) << r;
+
+  const CtlResult read = run("--on-error=skip", "read", "ops.opr");
+  EXPECT_EQ(read.exitCode, 1);
+  EXPECT_TRUE(mentions(read.err, "not read (ten calls each failed): 5")) << read.err;
+  const std::string file = fileText(folder / "ops.opr");
+  EXPECT_EQ(fileLine(file, 5), ";;;") << "the failed record is left empty";
+  EXPECT_EQ(fileLine(file, 6), stored.at(6));
+  EXPECT_EQ(fileLine(file, 20), stored.at(20));
+}
+
+// The clear tries a refused record ten times, a second apart, then goes on.
+TEST(CliClear, GoesPastARefusedRecordAndListsIt) {
+  SimProcess sim({"--error-record", "9:2"});
+  TestFolder folder;
+  const CtlResult result = runCtl(folder, {"--port", sim.linkPath(), "clear", "payments"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(mentions(result.err, "payments: device records not cleared (ten calls each failed): 2")) << result.err;
+  sim.sync();
+  size_t writesOfRecord3 = 0;
+  for (const TraceRun& run : sim.trace())
+    if (run.dir == 'T' && mentions(std::string(run.bytes.begin(), run.bytes.end()), "W9;3;")) ++writesOfRecord3;
+  EXPECT_EQ(writesOfRecord3, 1u) << "the clear went on to record 3";
+}
+
+// Ctrl-C in the middle of 10000 records: the record on the line completes,
+// the line is released, the port closed, and nothing after it is written.
+TEST(CliInterrupt, StopsALongWriteAfterTheCurrentRecord) {
+  SimProcess sim;
+  TestFolder folder;
+  auto row = [](int r) {
+    return std::vector<std::string>{std::to_string(r), "Item " + std::to_string(r), "9.99", "1.000", "1",
+                                    "1",               "1",                         "1",    "0",     "0"};
+  };
+  writeFile(folder / "items.art", gridFile(10000, row));
+  CtlProcess ctl(folder, {"--port", sim.linkPath(), "--trace", "line.txt", "write", "articles", "items.art"});
+  // Wait until the write is under way: "W0;" has gone out a few times.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline && fileText(folder / "line.txt").find("0a 57 30 3b 32 30 3b") ==
+                                                             std::string::npos)  // "\nW0;20;"
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ctl.signal(SIGINT);
+  const CtlResult result = ctl.wait();
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_TRUE(mentions(result.err, "stopped (interrupted)")) << result.err;
+
+  sim.sync();
+  const auto stored = sim.storedRecords(0);
+  int written = 0;
+  while (written < 10000 && stored.at(written + 1) == encodedRow(kArticles, row(written + 1))) ++written;
+  EXPECT_GE(written, 20);
+  EXPECT_LT(written, 10000);
+  for (int r = written + 1; r <= 10000; ++r)
+    ASSERT_EQ(stored.at(r), clearedRecord(kArticles, r)) << "record " << r << " after the stop";
+  const Bytes sent = sentBytes(sim.trace());
+  const Bytes release = join({fill(8), {0x13, 0x13}, fill(8)});
+  EXPECT_EQ(Bytes(sent.end() - long(release.size()), sent.end()), release);
+}
+
+}  // namespace
+}  // namespace ks

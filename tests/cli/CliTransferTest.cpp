@@ -1,0 +1,126 @@
+// read, write and clear against the simulated register: the files and the
+// register's stored records must agree, record for record.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/cli/CtlProcess.h"
+#include "tests/cli/TableTexts.h"
+#include "tests/support/SimProcess.h"
+#include "workspace/Cp1251.h"
+
+namespace ks {
+namespace {
+
+constexpr int kArticles = 0, kDepartments = 3;
+
+std::vector<std::string> articleRow(int r) {
+  return {std::to_string(r), "Item " + std::to_string(r), "1.50", "2.000", "1", "2", "3", "1", "0",
+          std::to_string(4820000000000 + r)};
+}
+
+std::vector<std::string> departmentRow(int r) { return {cp1251("Відділ продажу ") + std::to_string(r)}; }
+
+TEST(CliTransfer, ReadWritesTheRegistersRecordsIntoTheFile) {
+  SimProcess sim;
+  TestFolder folder;
+  const CtlResult grid = runCtl(folder, {"--port", sim.linkPath(), "read", "opr", "ops.opr"});
+  ASSERT_EQ(grid.exitCode, 0) << grid.err;
+  const CtlResult parameters = runCtl(folder, {"--port", sim.linkPath(), "read", "7", "svc.slu"});
+  ASSERT_EQ(parameters.exitCode, 0) << parameters.err;
+  sim.sync();
+  EXPECT_EQ(fileText(folder / "ops.opr"), fileOfRecords(sim.storedRecords(3), 1, 20));
+  EXPECT_EQ(fileText(folder / "svc.slu"), fileOfRecords(sim.storedRecords(8), 1, 1));
+}
+
+TEST(CliTransfer, WriteStoresEveryRecordOfTheFile) {
+  SimProcess sim;
+  TestFolder folder;
+  writeFile(folder / "deps.otd", gridFile(20, departmentRow));
+  writeFile(folder / "svc.slu", "1;0;2;1;0;1;0;1;2;7;;\r\n");
+  const CtlResult grid = runCtl(folder, {"--port", sim.linkPath(), "write", "departments", "deps.otd"});
+  ASSERT_EQ(grid.exitCode, 0) << grid.err;
+  const CtlResult parameters = runCtl(folder, {"--port", sim.linkPath(), "write", "service", "svc.slu"});
+  ASSERT_EQ(parameters.exitCode, 0) << parameters.err;
+  sim.sync();
+  const auto departments = sim.storedRecords(10);
+  for (int r = 1; r <= 20; ++r) EXPECT_EQ(departments.at(r), encodedRow(kDepartments, departmentRow(r))) << r;
+  EXPECT_EQ(sim.storedRecords(8).at(1), "1;0;2;1;0;1;0;1;2;7;;");
+}
+
+TEST(CliTransfer, WriteRefusesARowThatCannotBeEncodedBeforeSendingAnything) {
+  SimProcess sim;
+  TestFolder folder;
+  writeFile(folder / "prices.art", gridFile(10000, [](int r) {
+              auto row = articleRow(r);
+              if (r == 9000) row[2] = "1.5o";
+              return row;
+            }));
+  const CtlResult result = runCtl(folder, {"--port", sim.linkPath(), "write", "articles", "prices.art"});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_NE(result.err.find("record 9000, field 3 (Цена): \"1.5o\" is not a number"), std::string::npos)
+      << result.err;
+  sim.sync();
+  EXPECT_TRUE(sim.trace().empty());
+}
+
+TEST(CliTransfer, RangeMapsArticleRowsOntoDeviceRecords) {
+  SimProcess sim;
+  TestFolder folder;
+  const std::string file = gridFile(10000, articleRow);
+  writeFile(folder / "items.art", file);
+  const CtlResult write =
+      runCtl(folder, {"--port", sim.linkPath(), "--range", "5:7@100", "write", "articles", "items.art"});
+  ASSERT_EQ(write.exitCode, 0) << write.err;
+  sim.sync();
+  auto stored = sim.storedRecords(0);
+  EXPECT_EQ(stored.at(99), clearedRecord(kArticles, 99));
+  for (int row = 5; row <= 7; ++row) EXPECT_EQ(stored.at(95 + row), encodedRow(kArticles, articleRow(row))) << row;
+  EXPECT_EQ(stored.at(103), clearedRecord(kArticles, 103));
+
+  // A range read into an existing file replaces only the rows of the range.
+  const CtlResult read =
+      runCtl(folder, {"--port", sim.linkPath(), "--range", "2:4@101", "read", "articles", "items.art"});
+  ASSERT_EQ(read.exitCode, 0) << read.err;
+  const std::string updated = fileText(folder / "items.art");
+  EXPECT_EQ(fileLine(updated, 1), fileLine(file, 1));
+  EXPECT_EQ(fileLine(updated, 2), stored.at(101));
+  EXPECT_EQ(fileLine(updated, 3), stored.at(102));
+  EXPECT_EQ(fileLine(updated, 4), stored.at(103));
+  EXPECT_EQ(fileLine(updated, 5), fileLine(file, 5));
+  EXPECT_EQ(fileLine(updated, 10000), fileLine(file, 10000));
+}
+
+TEST(CliTransfer, ClearWritesTheDefaultRecordsWithThePasswordSetting) {
+  SimProcess sim;
+  TestFolder folder;
+  writeFile(folder / "deps.otd", gridFile(20, departmentRow));
+  ASSERT_EQ(runCtl(folder, {"--port", sim.linkPath(), "write", "departments", "deps.otd"}).exitCode, 0);
+  const CtlResult departments = runCtl(folder, {"--port", sim.linkPath(), "clear", "departments"});
+  EXPECT_EQ(departments.exitCode, 0) << departments.err;
+
+  // The passwords come from the setting; a broken one stops the clear before
+  // anything is sent.
+  std::filesystem::create_directories(folder / "config/ks740cfg");
+  std::string setting = "[OperatorPasswords]\n";
+  for (int n = 1; n <= 20; ++n) setting += "Operator" + std::to_string(n) + "=" + std::to_string(40 + n) + "\n";
+  writeFile(folder / "config/ks740cfg/ks740cfg.conf", setting);
+  const CtlResult operators = runCtl(folder, {"--port", sim.linkPath(), "clear", "operators"});
+  EXPECT_EQ(operators.exitCode, 0) << operators.err;
+  sim.sync();
+  const auto stored = sim.storedRecords(10);
+  for (int r = 1; r <= 20; ++r) EXPECT_EQ(stored.at(r), clearedRecord(kDepartments, r)) << r;
+  EXPECT_EQ(sim.storedRecords(3).at(2), cp1251("42;Оператор2;0;"));
+
+  sim.clearTrace();
+  writeFile(folder / "config/ks740cfg/ks740cfg.conf", "[OperatorPasswords]\nOperator3=abc\n");
+  const CtlResult broken = runCtl(folder, {"--port", sim.linkPath(), "clear", "operators"});
+  EXPECT_EQ(broken.exitCode, 2);
+  EXPECT_NE(broken.err.find("operator 3, \"abc\""), std::string::npos) << broken.err;
+  sim.sync();
+  EXPECT_TRUE(sim.trace().empty());
+}
+
+}  // namespace
+}  // namespace ks
