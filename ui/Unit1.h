@@ -15,6 +15,7 @@
 
 #include "transfer/TransferFrontEnd.h"
 #include "transfer/TransferState.h"
+#include "ui/FileDialog.h"
 #include "ui/UserDialogs.h"
 #include "workspace/TableWorkspace.h"
 
@@ -94,6 +95,9 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   QLabel *Label1, *Label2, *Label3, *Label4;
   QComboBox *ComboBox1, *ComboBox2, *ComboBox3;
   QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button8, *Button9, *Button10;
+  // The file dialogs of Open and Save (Unit1Files.cpp).
+  FileDialog OpenDialog1{FileDialog::Kind::Open};
+  FileDialog SaveDialog1{FileDialog::Kind::Save};
 
  public slots:
   void FormActivate();

@@ -1,0 +1,31 @@
+#pragma once
+// The message boxes of opening and saving a table file: which text, caption
+// and buttons a failed load or save shows.
+
+#include <QString>
+
+#include "files/TableFileReader.h"
+#include "files/TableFileWriter.h"
+#include "ui/UserDialogs.h"
+
+namespace ks {
+
+struct FileMessage {
+  QString text;
+  QString caption;
+  DialogButtons buttons = DialogButtons::Ok;
+};
+
+// The box for a load that did not complete (status other than Ok). A format
+// error ends with the faulty line's first character, converted from
+// Windows-1251.
+FileMessage loadFailureMessage(const LoadResult& result);
+
+// The box for a save that did not complete (status other than Ok).
+FileMessage saveFailureMessage(const SaveResult& result);
+
+// The box for an error raised while a load or a save ran.
+FileMessage loadErrorMessage();
+FileMessage saveErrorMessage();
+
+}  // namespace ks
