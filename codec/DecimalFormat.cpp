@@ -62,8 +62,7 @@ std::string formatFixed(const DecimalNumber& number, int decimals) {
   if (roundUp && incrementDigits(fraction) && incrementDigits(integer)) integer.insert(0, 1, '1');
 
   // Leading zeros go, one digit stays.
-  const size_t firstSignificant = std::min(integer.find_first_not_of('0'), integer.size());
-  integer.erase(0, std::min(firstSignificant, integer.size() - std::min<size_t>(integer.size(), 1)));
+  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
   if (integer.empty()) integer.push_back('0');
 
   const bool zero = integer == "0" && fraction.find_first_not_of('0') == std::string::npos;
