@@ -178,9 +178,9 @@ ExitCode CommandContext::report(const TransferRun& run, int page, const std::str
       return ExitCode::Failed;
     case TransferOutcome::Aborted:
       if (run.stopped)
-        console_.error(table + ": stopped (interrupted); the rest of the table was not " + done);
+        console_.error(table + ": stopped (interrupted); the table was not " + done + " in full");
       else
-        console_.error(table + ": the run stopped; the rest of the table was not " + done);
+        console_.error(table + ": the run stopped; the table was not " + done + " in full");
       return ExitCode::Failed;
     case TransferOutcome::BadInterval:
     case TransferOutcome::UnencodableRecord:
