@@ -8,6 +8,7 @@ namespace {
 
 const QString kOpenErrorText = QStringLiteral("Ошибка открытия файла");
 const QString kSaveCaption = QStringLiteral("Ошибка работы с файлом");
+const QString kWriteErrorText = QStringLiteral("Ошибка записи данных в файл");
 
 // The record of a grid line that does not read back as saved. The box keeps
 // its usual first line; this one says where the trouble is.
@@ -43,18 +44,12 @@ FileMessage saveFailureMessage(const SaveResult& result) {
     case SaveResult::Status::CannotOpen:
       return {kOpenErrorText, kSaveCaption, DialogButtons::OkCancel};
     case SaveResult::Status::NotStorable:
-      return {saveErrorMessage().text + u'\n' + notStorableDetail(result), kSaveCaption, DialogButtons::OkCancel};
+      return {kWriteErrorText + u'\n' + notStorableDetail(result), kSaveCaption, DialogButtons::OkCancel};
     case SaveResult::Status::WriteFailed:
     case SaveResult::Status::Ok:
       break;
   }
-  return saveErrorMessage();
-}
-
-FileMessage loadErrorMessage() { return loadFailureMessage({LoadResult::Status::BadFormat, 0, {}, {}}); }
-
-FileMessage saveErrorMessage() {
-  return {QStringLiteral("Ошибка записи данных в файл"), kSaveCaption, DialogButtons::OkCancel};
+  return {kWriteErrorText, kSaveCaption, DialogButtons::OkCancel};
 }
 
 }  // namespace ks

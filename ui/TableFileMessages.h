@@ -18,14 +18,11 @@ struct FileMessage {
 
 // The box for a load that did not complete (status other than Ok). A format
 // error ends with the faulty line's first character, converted from
-// Windows-1251.
+// Windows-1251; a read that failed, or any other error, is a format error
+// without a character.
 FileMessage loadFailureMessage(const LoadResult& result);
 
 // The box for a save that did not complete (status other than Ok).
 FileMessage saveFailureMessage(const SaveResult& result);
-
-// The box for an error raised while a load or a save ran.
-FileMessage loadErrorMessage();
-FileMessage saveErrorMessage();
 
 }  // namespace ks

@@ -4,6 +4,7 @@
 // been read, and a save replaces the file only when the whole table is on the
 // disk, so a failure leaves both as they were.
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -24,6 +25,38 @@ void showFileMessage(UserDialogs& dialogs, const FileMessage& message) {
   dialogs.messageBox(message.text, message.caption, DialogIcon::None, message.buttons);
 }
 
+// The progress bar of a load or save: 0 at the start, then one step per
+// record read or written. Redrawing the bar costs a hundred times more than a
+// record, so while the records run it is moved at most every 40 ms; when the
+// operation ends it shows the exact count. When the file cannot be opened
+// nothing has started, and the bar goes back to where it was.
+class FileProgress {
+ public:
+  explicit FileProgress(TForm1& form) : form_(form), before_(form.ProgressBar1->value()) {
+    form_.setProgressPosition(0);
+    shown_.start();
+  }
+
+  void record(int done) {
+    done_ = done;
+    if (!shown_.hasExpired(kRedrawInterval)) return;
+    form_.setProgressPosition(done);
+    shown_.restart();
+  }
+  // Where the bar stays: as before when the file could not be opened, at the
+  // count reached when the operation stopped, at 0 when it completed.
+  void finish(bool opened, bool complete) {
+    form_.setProgressPosition(!opened ? before_ : complete ? 0 : done_);
+  }
+
+ private:
+  static constexpr qint64 kRedrawInterval = 40;  // ms
+  TForm1& form_;
+  const int before_;
+  int done_ = 0;
+  QElapsedTimer shown_;
+};
+
 }  // namespace
 
 void TForm1::Button3Click() {
@@ -32,26 +65,23 @@ void TForm1::Button3Click() {
   if (!path) return;
   repaint();
 
-  // The bar counts the records read; it is untouched when the file cannot be
-  // opened, as nothing was read then.
-  const int positionBefore = ProgressBar1->value();
-  setProgressPosition(0);
-  std::function<void(int)> progress;
-  if (isGridPage(page)) progress = [this](int record) { setProgressPosition(record); };
+  FileProgress progress(*this);
+  std::function<void(int)> onRecord;
+  // A parameter file is a single line; the bar counts only grid records.
+  if (isGridPage(page)) onRecord = [&progress](int record) { progress.record(record); };
   LoadResult result;
   try {
-    result = loadTableFile(filePath(*path), page, workspace_, progress);
+    result = loadTableFile(filePath(*path), page, workspace_, onRecord);
   } catch (const std::exception&) {
-    showFileMessage(*dialogs_, loadErrorMessage());
-    return;
+    result.status = LoadResult::Status::BadFormat;  // no line to quote
   }
-  if (result.status == LoadResult::Status::CannotOpen) setProgressPosition(positionBefore);
-  if (result.status != LoadResult::Status::Ok) {
+  const bool complete = result.status == LoadResult::Status::Ok;
+  if (complete && !isGridPage(page)) repaint();
+  progress.finish(result.status != LoadResult::Status::CannotOpen, complete);
+  if (!complete) {
     showFileMessage(*dialogs_, loadFailureMessage(result));
     return;
   }
-  if (!isGridPage(page)) repaint();
-  setProgressPosition(0);
   workspace_.setLoadedFileLabel(path->toStdString());
   Label5->setText(*path);
 }
@@ -62,23 +92,20 @@ void TForm1::Button2Click() {
   if (!path) return;
   repaint();
 
-  // As for a load: the bar counts the records written, and is untouched when
-  // the file cannot be created.
-  const int positionBefore = ProgressBar1->value();
-  setProgressPosition(0);
+  FileProgress progress(*this);
   SaveResult result;
   try {
-    result = saveTableFile(filePath(*path), page, workspace_, [this](int record) { setProgressPosition(record); });
+    result = saveTableFile(filePath(*path), page, workspace_, [&progress](int record) { progress.record(record); });
   } catch (const std::exception&) {
-    showFileMessage(*dialogs_, saveErrorMessage());
+    result.status = SaveResult::Status::WriteFailed;
+  }
+  const bool complete = result.status == SaveResult::Status::Ok;
+  progress.finish(result.status != SaveResult::Status::CannotOpen, complete);
+  if (!complete) {
+    // The dialog keeps the name, to offer it again.
+    showFileMessage(*dialogs_, saveFailureMessage(result));
     return;
   }
-  if (result.status == SaveResult::Status::CannotOpen) setProgressPosition(positionBefore);
-  if (result.status != SaveResult::Status::Ok) {
-    showFileMessage(*dialogs_, saveFailureMessage(result));  // the dialog keeps the name, to be offered again
-    return;
-  }
-  setProgressPosition(0);
   SaveDialog1.setFileName({});
 }
 
