@@ -1,6 +1,6 @@
 #pragma once
-// The device link: plain functions over one process-wide LinkState, as the
-// register's protocol is specified. Every function returns a 32-bit signed
+// The device link: plain functions over one process-wide LinkState, one per
+// exchange of the register's protocol. Every function returns a 32-bit signed
 // result: 0 or more (or exactly 1) for success, a small negative code for
 // failure. Callers outside the link test only the sign.
 //
@@ -17,11 +17,18 @@
 namespace ks {
 
 // Opens port COMn (n = 1..9, mapped to a device by the port list) at a speed
-// of the speed table, N,8,2, no flow control, DTR on. 1, or -1/-2/-3/-4/-5.
+// of the speed table, N,8,2, no flow control, DTR on, for this process alone;
+// a byte read then waits at most 300 ms, writes wait as long as they take.
+// 1, or -1 (port number), -2 (speed), -3 (no such device, in use, refused),
+// -4 (device-control text not accepted), -5 (settings or time-out not
+// applied; the port is closed again). EcrLastErrorText() says why for -3 to -5.
+// Expects no port open (callers close the selected one first).
 int32_t EcrOpenPort(int32_t port, int32_t baud);
 
-// Sends the release sequence, drains and closes the open port when `port` is
-// its number. 1, or -1 (not the open port, nothing open, or close failed).
+// Sends the release sequence (8 fill, DC3 DC3, 8 fill), waits until it has
+// left the port and closes it, when `port` is the open port's number.
+// 1, or -1 (not the open port, nothing sent; nothing open; or the system
+// failed to close it, the link then being closed all the same).
 int32_t EcrClosePort(int32_t port);
 
 // Builds the request frame of `text` (at most 196 bytes) into `out` (at least
@@ -31,26 +38,42 @@ uint8_t* EcrFrame(const char* text, uint8_t* out);
 // The frame CRC over `size` bytes (text and CR), polynomial 0x8001, initial 0.
 uint16_t EcrCrc(const uint8_t* data, size_t size);
 
-// Selection handshake of the register in the device address: 0, or -1.
+// Selection handshake of the register in the device address: up to 5 tries
+// of 10 fill, DC1 DC1, address, 10 fill, each answered by a reply line that
+// is acknowledged. 0, or -1 after the release sequence (or with no port).
 int32_t EcrSync();
 
-// Reads record `record` of device table `table` from register `ecr` into
-// `buffer` (at least 100 bytes), NUL-terminated. Text length, or -10/-2/-1/-12/-15.
+// Reads record `record` of device table `table` from register `ecr` (1..99)
+// into `buffer` (at least 100 bytes): the reply text, every byte kept,
+// NUL-terminated. Returns its length (0 for an empty text), or -10 (mode not
+// 0 or 1), -2 (register outside 1..99, a negative number or a request longer
+// than 19 bytes: nothing sent), -1 (no answer to the handshake), -12 (reply
+// missing, not starting with ACK, cut short, or longer than 99 bytes),
+// -15 (ten error replies). On failure `buffer` is left as it was.
 int32_t EcrReadRecord(int32_t ecr, int32_t table, int32_t record, char* buffer, int32_t mode);
 
-// Writes the NUL-terminated record text `text`. Frame length, or -10/-2/-1/-12/-15.
+// Writes the NUL-terminated record text `text` as record `record` of device
+// table `table` of register `ecr`. Returns the frame length (request text
+// + 4), or -10, -2 (as for reading; also a request longer than 196 bytes),
+// -1, -12 (reply missing, cut short or longer than the reply buffer; or no
+// attempt of ten acknowledged), -15 (the last of ten replies an error reply).
 int32_t EcrWriteRecord(int32_t ecr, int32_t table, int32_t record, const char* text, int32_t mode);
 
-// Release sequence, then a wait of just over one second. 1, or -1 with no port open.
+// Release sequence, then a wait (asleep) of just over one second.
+// 1, or -1 with no port open (nothing sent, no wait).
 int32_t EcrStop();
 
-// Is register n (1..99) there? 1, or -2/-1/-3.
+// Is register n (1..99) there? Stop, 16 polls at most, stop: about 2 s when
+// it answers, about 7 s when not. 1, or -2 (n outside 1..99, nothing sent),
+// -1 (no port open), -3 (no answer). Leaves the device address at n.
 int32_t EcrProbe(int32_t n);
 
-// The probe's own selection exchange: 0, or -1 after 16 tries.
+// The probe's own selection exchange: 5 fill, then up to 16 tries of 10 fill,
+// DC1 DC1, address. 0, or -1 (nothing more sent).
 int32_t EcrPoll();
 
-// The text of the last system error seen by the link (for the connection panel).
+// The system's text for the last -3, -4 or -5 of EcrOpenPort (for the
+// connection panel), e.g. "/dev/ttyUSB0: Permission denied".
 std::string EcrLastErrorText();
 
 }  // namespace ks

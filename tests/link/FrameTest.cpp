@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <random>
 #include <string>
 
@@ -30,6 +32,7 @@ struct FrameCase {
   const char* name;
   std::string request;
   Bytes frame;
+  friend void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class RequestFrame : public testing::TestWithParam<FrameCase> {};

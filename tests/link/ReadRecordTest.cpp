@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 
 #include "link/Ecr.h"
@@ -46,6 +48,7 @@ struct ReplyCase {
   Bytes reply;     // what follows the frame
   int32_t result;  // and, on success, the text left in the buffer:
   Bytes text;
+  friend void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ReadReply : public ReadRecord, public testing::WithParamInterface<ReplyCase> {};

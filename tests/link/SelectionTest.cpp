@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 
 #include "link/Ecr.h"
@@ -18,6 +20,7 @@ struct SelectionCase {
   int32_t result;
   int tries;         // selections sent
   std::string kept;  // reply buffer afterwards (text and CR) on success
+  friend void PrintTo(const SelectionCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class Selection : public ScriptedLinkTest, public testing::WithParamInterface<SelectionCase> {};

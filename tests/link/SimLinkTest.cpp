@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -211,6 +213,7 @@ TEST_F(SimLink, FillBytesAreDroppedFromSelectionAndWriteReplies) {
 struct NoiseCase {
   const char* name;
   std::vector<std::string> options;
+  friend void PrintTo(const NoiseCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class SimLineNoise : public SimLink, public testing::WithParamInterface<NoiseCase> {};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -45,6 +47,7 @@ struct ReplyCase {
   const char* name;
   Bytes reply;  // what follows the frame
   int32_t result;
+  friend void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class WriteReply : public WriteRecord, public testing::WithParamInterface<ReplyCase> {};
@@ -145,6 +148,7 @@ struct ArgumentCase {
   const char* name;
   std::function<int32_t()> call;
   int32_t result;
+  friend void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class RecordArguments : public ScriptedLinkTest, public testing::WithParamInterface<ArgumentCase> {};
