@@ -80,26 +80,22 @@ bool QtSerialLine::applyReadTimeout(int milliseconds) {
   return true;
 }
 
+bool QtSerialLine::dropUnsent() {
+  // Never let the rest go out later, in the middle of another exchange.
+  fail();
+  port_.clear(QSerialPort::Output);
+  port_.clearError();
+  return false;
+}
+
 bool QtSerialLine::waitUntilHandedOver() {
-  while (port_.bytesToWrite() > 0) {
-    if (!port_.waitForBytesWritten(-1)) {
-      // Never let the rest go out later, in the middle of another exchange.
-      fail();
-      port_.clear(QSerialPort::Output);
-      port_.clearError();
-      return false;
-    }
-  }
+  while (port_.bytesToWrite() > 0)
+    if (!port_.waitForBytesWritten(-1)) return dropUnsent();
   return true;
 }
 
 bool QtSerialLine::write(const uint8_t* data, size_t size) {
-  if (port_.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size)) {
-    fail();
-    port_.clear(QSerialPort::Output);
-    port_.clearError();
-    return false;
-  }
+  if (port_.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size)) return dropUnsent();
   return waitUntilHandedOver();
 }
 

@@ -26,6 +26,7 @@ class QtSerialLine : public SerialLine {
 
  private:
   bool fail();  // records the port's error and clears it; returns false
+  bool dropUnsent();  // after a write error; returns false
   bool applyDataTerminalReady(bool asserted);
   bool waitUntilHandedOver();
 
