@@ -99,7 +99,9 @@ class FileHandlersTest : public QObject {
   void open(int page, const std::optional<QString>& name);
   void save(int page, const std::optional<QString>& name);
   // The previous texts of the page, distinct from anything a file here holds.
-  void fillWithOldTexts(int page) { form_->workspace().replaceTable(page, sampleTable(form_->workspace(), page, "old ")); }
+  void fillWithOldTexts(int page) {
+    form_->workspace().replaceTable(page, sampleTable(form_->workspace(), page, "old "));
+  }
   int progress() const { return form_->ProgressBar1->value(); }
 
   std::unique_ptr<QTemporaryDir> folder_;
@@ -237,8 +239,10 @@ void FileHandlersTest::roundTripOfEveryPage() {
   workspace.replaceTable(page, saved);
   const QString file = path(QString("table.") + tableInfo(page).extension);
 
+  form_->setProgressPosition(42);
   save(page, file);
   QVERIFY(dialogs_->shown.empty());
+  QCOMPARE(progress(), 0);
   const QByteArray bytes = read(file);
   QCOMPARE(bytes.count("\r\n"), lines);
   QVERIFY(bytes.endsWith("\r\n"));
@@ -326,8 +330,8 @@ void FileHandlersTest::failedOpenKeepsTheTable_data() {
       << kArticles << "cashiers.opr" << repeat(20, "1;" + QByteArray::fromStdString(cp1251("Анна")) + ";1;\r\n")
       << badLine + "1" << formatCaption << 0;
   QTest::newRow("first character Cyrillic")
-      << kOperators << "names.opr" << QByteArray::fromStdString(cp1251("Борис;\r\n")) << badLine + q("Б") << formatCaption
-      << 0;
+      << kOperators << "names.opr" << QByteArray::fromStdString(cp1251("Борис;\r\n")) << badLine + q("Б")
+      << formatCaption << 0;
   QTest::newRow("line beginning with a semicolon")
       << kOperators << "semicolon.opr" << repeat(5, "1;A;1;\r\n") + ";x\r\n" << badLine << formatCaption << 5;
   QTest::newRow("binary file on the articles page")
