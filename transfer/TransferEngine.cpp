@@ -18,6 +18,7 @@ constexpr int kFollowOffset = 5;
 // A refused record of a clear is tried again after a second, ten times.
 constexpr int kClearAttempts = 10;
 constexpr std::chrono::milliseconds kClearPause{1000};
+constexpr std::chrono::milliseconds kRepaintInterval{50};
 
 // Edit1's count: at least five digits with leading zeros (00001; 10000).
 std::string counterText(int count) {
@@ -263,6 +264,13 @@ const OperatorPasswords& TransferEngine::operatorPasswords() {
   return *passwords_;
 }
 
+void TransferEngine::repaintPaced() {
+  const auto now = std::chrono::steady_clock::now();
+  if (lastRepaint_ && now - *lastRepaint_ < kRepaintInterval) return;
+  lastRepaint_ = now;
+  frontEnd_.repaint();
+}
+
 // ---- Single-record steps --------------------------------------------------
 
 bool TransferEngine::forReadTable(int page, int row) {
@@ -275,7 +283,7 @@ bool TransferEngine::forReadTable(int page, int row) {
     state_.abortRequested = true;
     return false;
   }
-  frontEnd_.repaint();
+  repaintPaced();
   return true;
 }
 
