@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <thread>
 
-#include "codec/RecordDecoding.h"
-#include "link/Ecr.h"
 #include "transfer/OperatorPasswordSettings.h"
 #include "transfer/TransferMessages.h"
 #include "workspace/Catalogue.h"
@@ -12,13 +10,8 @@
 namespace ks {
 namespace {
 
-constexpr int kOperatorsPage = 1;
 // The grid keeps the row just transferred in view five rows below its top.
 constexpr int kFollowOffset = 5;
-// A refused record of a clear is tried again after a second, ten times.
-constexpr int kClearAttempts = 10;
-constexpr std::chrono::milliseconds kClearPause{1000};
-constexpr std::chrono::milliseconds kRepaintInterval{50};
 
 // Edit1's count: at least five digits with leading zeros (00001; 10000).
 std::string counterText(int count) {
@@ -47,8 +40,6 @@ TransferEngine::TransferEngine(TransferState& state, TransferFrontEnd& frontEnd,
   if (!options_.pause) options_.pause = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
   if (!options_.passwords) options_.passwords = [] { return OperatorPasswordSettings::load(); };
 }
-
-// ---- Operations -----------------------------------------------------------
 
 TransferResult TransferEngine::read() {
   if (!beginReadOrWrite()) return ended(TransferOutcome::NotConnected);
@@ -262,71 +253,6 @@ TransferResult TransferEngine::refuseUnencodable(const RecordEncodingProblem& pr
 const OperatorPasswords& TransferEngine::operatorPasswords() {
   if (!passwords_) passwords_ = options_.passwords();
   return *passwords_;
-}
-
-void TransferEngine::repaintPaced() {
-  const auto now = std::chrono::steady_clock::now();
-  if (lastRepaint_ && now - *lastRepaint_ < kRepaintInterval) return;
-  lastRepaint_ = now;
-  frontEnd_.repaint();
-}
-
-// ---- Single-record steps --------------------------------------------------
-
-bool TransferEngine::forReadTable(int page, int row) {
-  if (!attempts_.read(tableInfo(page).deviceTable, state_.deviceRecord)) return false;
-  const GridDecode decoded = decodeGridRecord(page, state_.recordBuffer);
-  for (size_t k = 0; k < decoded.fields.size(); ++k) workspace_.setText(page, row, int(k) + 1, decoded.fields[k]);
-  if (decoded.incorrectData) {
-    // The columns before the surplus field keep what was just stored.
-    frontEnd_.showMessage(MessageKind::Plain, messages::kIncorrectData);
-    state_.abortRequested = true;
-    return false;
-  }
-  repaintPaced();
-  return true;
-}
-
-bool TransferEngine::readParameterPage(int page) {
-  if (!attempts_.read(tableInfo(page).deviceTable, 1)) return false;
-  const std::vector<std::string> values = decodeParameterRecord(page, state_.recordBuffer);
-  for (size_t k = 0; k < values.size(); ++k) workspace_.setText(page, 1, int(k) + 1, values[k]);
-  return true;
-}
-
-bool TransferEngine::forProgram(int page, int row) {
-  auto encoded = encodeGridRow(workspace_, page, row, state_.deviceRecord);
-  if (auto* problem = std::get_if<RecordEncodingProblem>(&encoded)) {
-    refuseUnencodable(*problem);
-    state_.abortRequested = true;
-    return false;
-  }
-  return attempts_.write(tableInfo(page).deviceTable, state_.deviceRecord, std::get<std::string>(encoded), false);
-}
-
-bool TransferEngine::writeParameterPage(int page) {
-  auto encoded = encodeParameterPage(workspace_, page);
-  if (auto* problem = std::get_if<RecordEncodingProblem>(&encoded)) {
-    refuseUnencodable(*problem);
-    return false;
-  }
-  // On the service parameters page a skipped record is followed by a release.
-  return attempts_.write(tableInfo(page).deviceTable, 1, std::get<std::string>(encoded), page == kServicePage);
-}
-
-bool TransferEngine::forClear(int page) {
-  // Only the operators' records take the password setting; the other tables
-  // leave it alone.
-  static const OperatorPasswords unused{};
-  const OperatorPasswords& passwords = page == kOperatorsPage ? operatorPasswords() : unused;
-  const std::string text = defaultRecordText(page, state_.deviceRecord, passwords);
-  const int table = tableInfo(page).deviceTable;
-  for (int attempt = 1;; ++attempt) {
-    if (!RecordAttempts::placeInBuffer(state_, text)) return false;
-    if (EcrWriteRecord(state_.ecrNumber, table, state_.deviceRecord, state_.recordBuffer, 0) >= 0) return true;
-    if (attempt == kClearAttempts) return false;
-    options_.pause(kClearPause);
-  }
 }
 
 }  // namespace ks

@@ -87,10 +87,14 @@ class TransferEngine {
   bool forProgram(int page, int row);
   // Writes parameter page `page` (5 to 7) as record 1 of its device table.
   bool writeParameterPage(int page);
-  // Writes the default record deviceRecord of grid page `page`.
+  // Writes the default record deviceRecord of grid page `page`; on the
+  // operators page it takes the password setting, and may throw
+  // InvalidOperatorPassword (clear() checks the setting before it starts).
   bool forClear(int page);
 
  private:
+  static constexpr int kOperatorsPage = 1;
+
   bool connected();
   bool beginReadOrWrite();
   TransferResult readGrid(int page);
