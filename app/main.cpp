@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     Form1.setDialogs(std::make_unique<ks::QtUserDialogs>(&Form1, &Form2, &Form3));
     app.setErrorReport([&Form1](const QString& text) { Form1.reportError(text); });
     Form1.show();
+    Form1.activateWindow();
     const int code = app.exec();
     app.setErrorReport(nullptr);
     return code;

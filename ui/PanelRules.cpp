@@ -29,6 +29,7 @@ int panelRegisterNumber(const QStringList& items, const QString& text) {
 QString openFailureText(int result, int port, int speed, const QString& systemText) {
   if (result == -1)
     return QStringLiteral("Порт не выбран: выберите в списке порт от COM1 до COM9.");
+  if (result == -2 && speed <= 0) return QStringLiteral("Скорость не выбрана: выберите скорость из списка.");
   if (result == -2)
     return QStringLiteral("Скорость %1 не поддерживается: выберите скорость из списка.").arg(speed);
   if (systemText.trimmed().isEmpty()) return QStringLiteral("Порт COM%1 не удалось открыть.").arg(port);

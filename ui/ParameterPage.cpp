@@ -13,7 +13,7 @@ namespace {
 constexpr int kBoxWidth = 121;
 constexpr int kBoxHeight = 21;
 constexpr int kLabelOffset = 208;
-constexpr int kLabelWidth = 200;
+constexpr int kLabelWidth = 196;
 
 }  // namespace
 
@@ -27,7 +27,9 @@ ParameterPage::ParameterPage(TableWorkspace& workspace, int page, QWidget* paren
   for (const ParameterBox& spec : info.boxes) {
     ++field;
     auto* label = new QLabel(QString::fromUtf8(spec.label), this);
-    label->setGeometry(spec.left - kLabelOffset, spec.top + 3, kLabelWidth, kBoxHeight - 6);
+    // Long captions wrap onto a second line beside their box.
+    label->setWordWrap(true);
+    label->setGeometry(spec.left - kLabelOffset, spec.top - 6, kLabelWidth, kBoxHeight + 12);
     auto* box = new QLineEdit(this);
     box->setObjectName(QString::fromUtf8(spec.name));
     box->setGeometry(spec.left, spec.top, kBoxWidth, kBoxHeight);

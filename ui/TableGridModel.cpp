@@ -9,7 +9,7 @@ TableGridModel::TableGridModel(TableWorkspace& workspace, int page, QObject* par
       workspace_(workspace),
       info_(tableInfo(page)),
       page_(page),
-      decoder_("windows-1251", QStringDecoder::Flag::Stateless) {}
+      decoder_("windows-1251") {}
 
 int TableGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : info_.records; }
 

@@ -53,7 +53,8 @@ class TableGridModel : public QAbstractTableModel {
   const int page_;
   bool editable_ = true;
   bool labelsShown_ = false;
-  // Windows-1251 is a single-byte code page, so one stateless decoder serves
+  // Windows-1251 is a single-byte code page: no decoding state carries from
+  // one text to the next, so one decoder (set up as fromCp1251's) serves
   // every cell.
   mutable QStringDecoder decoder_;
 };

@@ -104,7 +104,7 @@ bool TForm1::FormCanResize(int& newWidth, int& newHeight) {
   for (size_t page = 0; page < grids_.size(); ++page) grids_[page]->setColumnWidths(layout.columnWidths[page]);
   // The articles grid takes its width from the rule, but no more than its
   // page has room for, so that its scroll bar stays in sight.
-  const int room = PageControl1->width() - 8 - 16;
+  const int room = PageControl1->width() - 16;
   StringGrid1->resize(std::min(layout.articlesGridWidth, room), StringGrid1->height());
   const auto setTop = [](QWidget* control, int top) { control->move(control->x(), top); };
   setTop(GroupBox1, layout.groupBox1Top);

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "link/PortList.h"
+#include "ui/PageControl.h"
 #include "ui/ParameterPage.h"
 #include "ui/StringGrid.h"
 #include "ui/Unit1.h"
@@ -34,7 +35,10 @@ QPushButton* button(const char* name, const char* caption, QRect place, QWidget*
 
 QLabel* label(const char* caption, QWidget* parent) { return new QLabel(displayText(caption), parent); }
 
-void place(QLabel* label, QRect place) { label->setGeometry(place); }
+void place(QLabel* label, QRect place) {
+  label->setGeometry(place);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
 
 // The items of the connection panel's boxes.
 const QStringList kPorts = {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9"};
@@ -51,9 +55,7 @@ void TForm1::buildControls() {
 }
 
 void TForm1::buildNotebook() {
-  PageControl1 = named(new QTabWidget(this), "PageControl1", {8, 8, 713, 233});
-  PageControl1->setUsesScrollButtons(true);
-  PageControl1->setElideMode(Qt::ElideNone);
+  PageControl1 = named(new PageControl(this), "PageControl1", {8, 8, 713, 233});
   for (int page = 0; page < kPageCount; ++page) {
     const TableInfo& info = tableInfo(page);
     QWidget* sheet = nullptr;
@@ -82,13 +84,13 @@ void TForm1::buildNotebook() {
 
 void TForm1::buildCodingInterval() {
   GroupBox2 = named(new QGroupBox(QStringLiteral("Интервал кодирования"), this), "GroupBox2", {16, 264, 713, 49});
-  CheckBox1 = named(new QCheckBox(QStringLiteral("Использовать"), GroupBox2), "CheckBox1", {8, 20, 97, 17});
-  place(label("Начало", GroupBox2), {152, 23, 40, 15});
+  CheckBox1 = named(new QCheckBox(QStringLiteral("Использовать"), GroupBox2), "CheckBox1", {8, 20, 120, 17});
+  place(label("Начало", GroupBox2), {130, 23, 58, 15});
   Edit2 = named(new QLineEdit(QStringLiteral("1"), GroupBox2), "Edit2", {192, 20, 80, 21});
-  place(label("Конец", GroupBox2), {336, 23, 32, 15});
+  place(label("Конец", GroupBox2), {300, 23, 64, 15});
   Edit3 = named(new QLineEdit(QStringLiteral("10000"), GroupBox2), "Edit3", {368, 20, 80, 21});
-  place(label("Номер первой записи в ЭККА:", GroupBox2), {464, 23, 160, 15});
-  Edit4 = named(new QLineEdit(GroupBox2), "Edit4", {624, 20, 80, 21});
+  place(label("Номер первой записи в ЭККА:", GroupBox2), {452, 23, 172, 15});
+  Edit4 = named(new QLineEdit(GroupBox2), "Edit4", {628, 20, 78, 21});
 }
 
 void TForm1::buildTransferControls() {
@@ -104,7 +106,7 @@ void TForm1::buildTransferControls() {
   Button8 = button("Button8", "Очистить", {608, 360, 75, 25}, this);
   Button3 = button("Button3", "Открыть", {240, 400, 75, 25}, this);
   Button2 = button("Button2", "Сохранить", {320, 400, 75, 25}, this);
-  Button10 = button("Button10", "О программе", {568, 432, 75, 25}, this);
+  Button10 = button("Button10", "О программе", {558, 432, 85, 25}, this);
   Button1 = button("Button1", "Закрыть", {648, 432, 75, 25}, this);
   for (QPushButton* idle : {Button6, Button9, Button4, Button8}) idle->setEnabled(false);
 }
@@ -112,8 +114,8 @@ void TForm1::buildTransferControls() {
 void TForm1::buildConnectionPanel() {
   GroupBox1 = named(new QGroupBox(QStringLiteral("Подключить Norvik KS-740R"), this), "GroupBox1",
                     {8, 331, 217, 126});
-  Label1 = named(label("Последовательный \r\nпорт:", GroupBox1), "Label1", {8, 20, 102, 30});
-  ComboBox1 = named(new QComboBox(GroupBox1), "ComboBox1", {112, 24, 97, 21});
+  Label1 = named(label("Последовательный \r\nпорт:", GroupBox1), "Label1", {8, 20, 116, 30});
+  ComboBox1 = named(new QComboBox(GroupBox1), "ComboBox1", {125, 24, 84, 21});
   ComboBox1->setEditable(true);
   ComboBox1->setInsertPolicy(QComboBox::NoInsert);
   ComboBox1->addItems(kPorts);
@@ -124,19 +126,19 @@ void TForm1::buildConnectionPanel() {
                                                          : QStringLiteral("нет устройства");
     ComboBox1->setItemData(item, device, Qt::ToolTipRole);
   }
-  Label2 = named(label("Скорость:", GroupBox1), "Label2", {8, 52, 60, 15});
-  ComboBox2 = named(new QComboBox(GroupBox1), "ComboBox2", {112, 48, 97, 21});
+  Label2 = named(label("Скорость:", GroupBox1), "Label2", {8, 51, 116, 15});
+  ComboBox2 = named(new QComboBox(GroupBox1), "ComboBox2", {125, 48, 84, 21});
   ComboBox2->addItems(kSpeeds);
-  Label4 = named(label("Номер ЭККА:", GroupBox1), "Label4", {8, 76, 80, 15});
-  ComboBox3 = named(new QComboBox(GroupBox1), "ComboBox3", {112, 72, 97, 21});
+  Label4 = named(label("Номер ЭККА:", GroupBox1), "Label4", {8, 75, 116, 15});
+  ComboBox3 = named(new QComboBox(GroupBox1), "ComboBox3", {125, 72, 84, 21});
   ComboBox3->setEditable(true);
   ComboBox3->setInsertPolicy(QComboBox::NoInsert);
   ComboBox3->addItems(kRegisters);
   // Nothing is chosen until the activation handler chooses COM1, 19200, 1.
   for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3}) box->setCurrentIndex(-1);
-  Label3 = named(new QLabel(GroupBox1), "Label3", {8, 100, 112, 15});
+  Label3 = named(new QLabel(GroupBox1), "Label3", {8, 101, 123, 15});
   showNotConnected();
-  Button5 = button("Button5", "Подключить", {128, 96, 75, 25}, GroupBox1);
+  Button5 = button("Button5", "Подключить", {132, 96, 79, 25}, GroupBox1);
 }
 
 }  // namespace ks
