@@ -112,10 +112,10 @@ class TransferEngine {
   TransferResult outcome(bool aborted, const std::vector<int>& givenUp) const;
   TransferResult refuseUnencodable(const RecordEncodingProblem& problem);
   const OperatorPasswords& operatorPasswords();
-  // Repaints after a record, but at most about 20 times a second: a repaint
-  // of the whole window for each of 10000 records would cost more than the
-  // records themselves. The texts are in place at once; only the painting
-  // waits.
+  // Repaints after a record, but at most about 20 times a second and for
+  // no more than about 1% of the time: a repaint of the whole window for each
+  // of 10000 records would cost more than the records themselves. The texts
+  // are in place at once; only the painting waits.
   void repaintPaced();
 
   TransferState& state_;
@@ -124,7 +124,7 @@ class TransferEngine {
   TransferEngineOptions options_;
   RecordAttempts attempts_;
   std::optional<OperatorPasswords> passwords_;
-  std::optional<std::chrono::steady_clock::time_point> lastRepaint_;
+  std::chrono::steady_clock::time_point nextRepaint_{};
 };
 
 }  // namespace ks

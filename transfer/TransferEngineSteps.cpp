@@ -2,6 +2,8 @@
 // row or a parameter page, one row or page written, one default record of a
 // clear written, each with its attempts.
 
+#include <algorithm>
+
 #include "codec/RecordDecoding.h"
 #include "link/Ecr.h"
 #include "transfer/TransferEngine.h"
@@ -15,14 +17,20 @@ namespace {
 constexpr int kClearAttempts = 10;
 constexpr std::chrono::milliseconds kClearPause{1000};
 constexpr std::chrono::milliseconds kRepaintInterval{50};
+constexpr int kRepaintShare = 100;
 
 }  // namespace
 
 void TransferEngine::repaintPaced() {
-  const auto now = std::chrono::steady_clock::now();
-  if (lastRepaint_ && now - *lastRepaint_ < kRepaintInterval) return;
-  lastRepaint_ = now;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  if (start < nextRepaint_) return;
   frontEnd_.repaint();
+  // At most about 20 a second, and never more than about 1% of the time: a
+  // whole window can take milliseconds to paint, and at the line's own pace
+  // 20 such repaints a second would slow the transfer by several percent.
+  const Clock::duration took = Clock::now() - start;
+  nextRepaint_ = start + std::max<Clock::duration>(kRepaintInterval, took * kRepaintShare);
 }
 
 bool TransferEngine::forReadTable(int page, int row) {

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTest>
 #include <chrono>
 #include <ctime>
 
@@ -138,6 +139,7 @@ void engineTransfer(benchmark::State& state, bool write) {
 void BM_WindowPerRecordUpdates(benchmark::State& state) {
   test::TransferWindow w({}, false);
   TForm1& form = *w.form;
+  if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not shown");
   TransferFrontEnd& frontEnd = form;
   frontEnd.setGridEditable(0, false);
   frontEnd.setProgressMaximum(kRecords - 1);
@@ -153,12 +155,23 @@ void BM_WindowPerRecordUpdates(benchmark::State& state) {
   frontEnd.setGridEditable(0, true);
 }
 
+// One repaint of the whole window, as a read asks for after a record: the
+// reason the engine paces them.
+void BM_WindowRepaint(benchmark::State& state) {
+  test::TransferWindow w({}, false);
+  fillArticles(w.form->workspace());
+  if (!QTest::qWaitForWindowExposed(w.form.get())) state.SkipWithError("window not shown");
+  TransferFrontEnd& frontEnd = *w.form;
+  for (auto _ : state) frontEnd.repaint();
+}
+
 void BM_WindowReadArticles(benchmark::State& state) { windowTransfer(state, false); }
 void BM_WindowWriteArticles(benchmark::State& state) { windowTransfer(state, true); }
 void BM_EngineReadArticles(benchmark::State& state) { engineTransfer(state, false); }
 void BM_EngineWriteArticles(benchmark::State& state) { engineTransfer(state, true); }
 
 BENCHMARK(BM_WindowPerRecordUpdates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowReadArticles)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowWriteArticles)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EngineReadArticles)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
