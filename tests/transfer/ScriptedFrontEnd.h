@@ -1,12 +1,9 @@
 #pragma once
 // A front end for the transfer engine that plays the operator from a script
-// and records what the window would have shown: messages, the counter, the
-// progress bar, the top rows, the controls switched, the grid locks.
+// and records what the window would have shown: messages, confirmations, the
+// counter, the controls switched, the error dialogs and repaints.
 
 #include <deque>
-#include <functional>
-#include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +13,7 @@
 
 namespace ks {
 
-enum class DialogAnswer { Skip, Retry, Abort, CloseBox };
+enum class ErrorDialogAnswer { Skip, Retry, Abort, CloseBox };
 
 class ScriptedFrontEnd : public TransferFrontEnd {
  public:
@@ -26,38 +23,20 @@ class ScriptedFrontEnd : public TransferFrontEnd {
   int page = 0;
   CodingIntervalInput interval;
   bool confirmAnswer = true;
-  std::deque<DialogAnswer> dialogAnswers;  // an empty script closes the dialog
+  std::deque<ErrorDialogAnswer> dialogAnswers;  // an empty script closes the dialog
   int port = 1;
   int speed = 115200;
-  // Runs at each pass of the loops, before the record (pass 1, 2, ...).
-  std::function<void(int pass)> onPendingMessages;
 
   // Record.
   std::vector<std::pair<MessageKind, std::string>> messages;
   std::vector<std::string> confirmations;
   std::vector<std::string> counterTexts;  // every text set, "" included
   std::vector<std::pair<TransferControl, bool>> controlChanges;
-  std::map<int, bool> gridEditable;
-  std::map<int, int> topRow;
-  std::vector<int> articlesTopRows;  // every top row set on the articles page
-  int progressMaximum = -1;
-  int progressPosition = 0;
   int passes = 0;
   int errorDialogs = 0;
   int repaints = 0;
 
-  // The enabled state last set for a control, if any call set it.
-  std::optional<bool> enabled(TransferControl control) const {
-    std::optional<bool> state;
-    for (const auto& [c, on] : controlChanges)
-      if (c == control) state = on;
-    return state;
-  }
-
-  void processPendingMessages() override {
-    ++passes;
-    if (onPendingMessages) onPendingMessages(passes);
-  }
+  void processPendingMessages() override { ++passes; }
   void repaint() override { ++repaints; }
   void showMessage(MessageKind kind, const std::string& text) override { messages.emplace_back(kind, text); }
   bool confirm(const std::string& text) override {
@@ -67,25 +46,24 @@ class ScriptedFrontEnd : public TransferFrontEnd {
   // The dialog raises at most one flag, as the window's dialog does.
   void showErrorDialog() override {
     ++errorDialogs;
-    DialogAnswer answer = DialogAnswer::CloseBox;
+    ErrorDialogAnswer answer = ErrorDialogAnswer::CloseBox;
     if (!dialogAnswers.empty()) {
       answer = dialogAnswers.front();
       dialogAnswers.pop_front();
     }
-    if (answer == DialogAnswer::Skip) state_->skipRequested = true;
-    if (answer == DialogAnswer::Retry) state_->retryRequested = true;
-    if (answer == DialogAnswer::Abort) state_->abortRequested = true;
+    if (answer == ErrorDialogAnswer::Skip) state_->skipRequested = true;
+    if (answer == ErrorDialogAnswer::Retry) state_->retryRequested = true;
+    if (answer == ErrorDialogAnswer::Abort) state_->abortRequested = true;
   }
   void setControlEnabled(TransferControl control, bool on) override { controlChanges.emplace_back(control, on); }
   void setCounterText(const std::string& text) override { counterTexts.push_back(text); }
-  void setProgressMaximum(int maximum) override { progressMaximum = maximum; }
-  void setProgressPosition(int position) override { progressPosition = position; }
-  void advanceProgress() override { ++progressPosition; }
-  void setGridEditable(int grid, bool editable) override { gridEditable[grid] = editable; }
-  void setTopRow(int grid, int row) override {
-    topRow[grid] = row;
-    if (grid == 0) articlesTopRows.push_back(row);
-  }
+  // The bar, the grid locks and the top rows are the window's to show; the
+  // window tests look at them.
+  void setProgressMaximum(int) override {}
+  void setProgressPosition(int) override {}
+  void advanceProgress() override {}
+  void setGridEditable(int, bool) override {}
+  void setTopRow(int, int) override {}
   int activePage() const override { return page; }
   CodingIntervalInput codingInterval() const override { return interval; }
   int panelPort() const override { return port; }

@@ -94,17 +94,17 @@ class TransferEngineTest : public testing::Test {
 TEST_F(TransferEngineTest, ErrorDialogAnswersAfterTenFailedReads) {
   struct Case {
     const char* name;
-    std::vector<DialogAnswer> answers;
+    std::vector<ErrorDialogAnswer> answers;
     int dialogs;
     int resets;
     bool rowsAfterRead;
     TransferOutcome outcome;
   };
   const Case cases[] = {
-      {"skip", {DialogAnswer::Skip}, 1, 1, true, TransferOutcome::CompletedWithGaps},
-      {"retry, then skip", {DialogAnswer::Retry, DialogAnswer::Skip}, 2, 2, true, TransferOutcome::CompletedWithGaps},
-      {"close box", {DialogAnswer::CloseBox}, 1, 0, true, TransferOutcome::CompletedWithGaps},
-      {"end the operation", {DialogAnswer::Abort}, 1, 0, false, TransferOutcome::Aborted},
+      {"skip", {ErrorDialogAnswer::Skip}, 1, 1, true, TransferOutcome::CompletedWithGaps},
+      {"retry, then skip", {ErrorDialogAnswer::Retry, ErrorDialogAnswer::Skip}, 2, 2, true, TransferOutcome::CompletedWithGaps},
+      {"close box", {ErrorDialogAnswer::CloseBox}, 1, 0, true, TransferOutcome::CompletedWithGaps},
+      {"end the operation", {ErrorDialogAnswer::Abort}, 1, 0, false, TransferOutcome::Aborted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,7 +131,7 @@ TEST_F(TransferEngineTest, ErrorDialogAnswersAfterTenFailedReads) {
 TEST_F(TransferEngineTest, RetryStartsAFreshSeriesThatCanSucceed) {
   // One read call meets ten error replies: a hundred fail the first series.
   connect(kReceipt, {"--error-replies", "100"});
-  frontEnd_.dialogAnswers = {DialogAnswer::Retry};
+  frontEnd_.dialogAnswers = {ErrorDialogAnswer::Retry};
   const TransferResult result = engine().read();
   sim_->sync();
   EXPECT_EQ(result.outcome, TransferOutcome::Completed);
@@ -158,7 +158,7 @@ TEST_F(TransferEngineTest, SkippedParameterWriteResetsThePortAndReleasesOnTheSer
   for (const Case& c : {Case{kService, "8:1", 20 + 1 + 1}, Case{kRegister, "2:1", 20 + 1}}) {
     SCOPED_TRACE(c.page);
     connect(c.page, {"--error-record", c.errorRecord});
-    frontEnd_.dialogAnswers = {DialogAnswer::Skip};
+    frontEnd_.dialogAnswers = {ErrorDialogAnswer::Skip};
     const TransferResult result = engine().write();
     sim_->sync();
     EXPECT_EQ(result.outcome, TransferOutcome::GivenUp);
@@ -205,7 +205,7 @@ TEST_F(TransferEngineTest, ClearGoesPastARefusedRecordAndSaysWhichWasNotCleared)
 // raised; the clear that follows lowers it and runs to the end.
 TEST_F(TransferEngineTest, ALeftoverAbortFlagDoesNotEndAClear) {
   connect(kReceipt, {"--error-record", "5:1"});
-  frontEnd_.dialogAnswers = {DialogAnswer::Abort};
+  frontEnd_.dialogAnswers = {ErrorDialogAnswer::Abort};
   EXPECT_EQ(engine().read().outcome, TransferOutcome::GivenUp);
   EXPECT_TRUE(state_.abortRequested);
   frontEnd_.page = kPayments;
