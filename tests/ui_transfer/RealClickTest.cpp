@@ -5,6 +5,7 @@
 // 77, when Xvfb or xdotool is not installed.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -18,7 +19,10 @@
 namespace {
 
 constexpr int kSkip = 77;
-constexpr int kOperators = 1;
+constexpr int kArticles = 0;
+// Rows read through the coding interval: far more than the click needs, so
+// that a slow machine still clicks long before the end.
+constexpr int kRows = 200;
 
 // The virtual X server for the test's lifetime; it picks a free display and
 // is ended on every way out.
@@ -52,14 +56,17 @@ class VirtualDisplay {
 
 int readWithARealStopClick() {
   // Each reply byte takes 2 ms, so a record takes a while and the click,
-  // sent at record 3, lands well before record 20.
+  // sent at record 3, lands long before the last.
   ks::test::TransferWindow w({"--byte-delay", "2"});
   ks::TForm1& form = *w.form;
   if (!QTest::qWaitForWindowExposed(&form)) {
     std::fprintf(stderr, "the window was not shown\n");
     return 1;
   }
-  form.PageControl1->setCurrentIndex(kOperators);
+  form.CheckBox1->setChecked(true);
+  form.Edit2->setText("1");
+  form.Edit3->setText(QString::number(kRows));
+  form.Edit4->setText("1");
   const QPoint stop = form.Button6->mapToGlobal(form.Button6->rect().center());
   QProcess xdotool;
   w.atCount("00003", [&] {
@@ -75,12 +82,13 @@ int readWithARealStopClick() {
   };
   check(xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0, "xdotool clicked");
   check(w.dialogs->texts().value(0) == QString::fromUtf8(ks::messages::kAborted), "the read ended with Stop");
-  check(w.counter.size() >= 3 && w.counter.size() < 20, "the read stopped between records");
   const int last = int(w.counter.size());
-  check(form.workspace().text(kOperators, last, 2) == ks::cp1251("Оператор") + std::to_string(last),
-        "records up to the click were read");
-  check(last == 20 || form.workspace().text(kOperators, last + 1, 2).empty(), "no record after the click was read");
-  std::printf("Stop clicked at record 3, the read ended after record %d of 20\n", last);
+  check(last >= 3 && last < kRows, "the read stopped between records");
+  // A fresh register names articles 1 to 20 "Товар<n>", the rest " ".
+  const std::string name = last <= 20 ? ks::cp1251("Товар") + std::to_string(last) : " ";
+  check(form.workspace().text(kArticles, last, 2) == name, "records up to the click were read");
+  check(last == kRows || form.workspace().text(kArticles, last + 1, 2).empty(), "no record after the click was read");
+  std::printf("Stop clicked at record 3, the read ended after record %d of %d\n", last, kRows);
   return failures == 0 ? 0 : 1;
 }
 
