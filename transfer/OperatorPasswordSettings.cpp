@@ -11,8 +11,10 @@ namespace {
 
 constexpr auto kGroup = "OperatorPasswords";
 
+// Empty when the system gives no configuration folder (no home folder).
 QString settingsPath() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/ks740cfg/ks740cfg.conf";
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return folder.isEmpty() ? QString() : folder + "/ks740cfg/ks740cfg.conf";
 }
 
 QString keyOf(int operatorNumber) { return QStringLiteral("Operator%1").arg(operatorNumber); }
@@ -59,6 +61,7 @@ std::string OperatorPasswordSettings::filePath() { return settingsPath().toStdSt
 
 OperatorPasswords OperatorPasswordSettings::load() {
   const QString path = settingsPath();
+  if (path.isEmpty()) return initialOperatorPasswords();
   preparePrivateFile(path);
   QSettings settings(path, QSettings::IniFormat);
   const OperatorPasswords initial = initialOperatorPasswords();
@@ -78,12 +81,14 @@ OperatorPasswords OperatorPasswordSettings::load() {
   return passwords;
 }
 
-void OperatorPasswordSettings::store(const OperatorPasswords& passwords) {
+bool OperatorPasswordSettings::store(const OperatorPasswords& passwords) {
   const QString path = settingsPath();
+  if (path.isEmpty()) return false;
   preparePrivateFile(path);
   QSettings settings(path, QSettings::IniFormat);
   writeAll(settings, passwords);
   finishWrite(settings, path);
+  return settings.status() == QSettings::NoError;
 }
 
 }  // namespace ks

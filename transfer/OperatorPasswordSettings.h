@@ -32,10 +32,11 @@ class OperatorPasswordSettings {
   // The passwords, storing the initial value first for any operator that has
   // none. Throws InvalidOperatorPassword for a stored value that is not one or
   // two decimal digits: it is left for its owner to mend, never overwritten.
+  // Without a configuration folder (no home folder): the initial values.
   static OperatorPasswords load();
-  // Stores all twenty passwords.
-  static void store(const OperatorPasswords& passwords);
-  // The settings file's path.
+  // Stores all twenty passwords. False when they could not be stored.
+  static bool store(const OperatorPasswords& passwords);
+  // The settings file's path; empty without a configuration folder.
   static std::string filePath();
   // A valid password: one or two decimal digits.
   static bool isValidPassword(const std::string& password);

@@ -44,7 +44,7 @@ TEST_F(OperatorPasswordSettingsTest, FirstUseCreatesPasswordNForOperatorNInAPriv
 TEST_F(OperatorPasswordSettingsTest, StoredValuesAreReadAndMissingOnesFilledIn) {
   OperatorPasswords changed = initialOperatorPasswords();
   changed[2] = "77";
-  OperatorPasswordSettings::store(changed);
+  ASSERT_TRUE(OperatorPasswordSettings::store(changed));
   {
     QSettings settings(path(), QSettings::IniFormat);
     settings.remove("OperatorPasswords/Operator20");
