@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "cli/InterruptFlag.h"
-#include "cli/LineTrace.h"
+#include "link/TraceFile.h"
 #include "cli/RecordList.h"
 #include "cli/TerminalFrontEnd.h"
 #include "cli/TracingSerialLine.h"
@@ -50,7 +50,7 @@ ExitCode CommandContext::connect() {
 
   if (!options_.tracePath.empty()) {
     std::string error;
-    trace_ = LineTrace::create(options_.tracePath, error);
+    trace_ = TraceFile::create(options_.tracePath, error);
     if (!trace_) return usage("cannot create the trace file " + options_.tracePath + ": " + error);
     traceLinkLines(*trace_);
   }

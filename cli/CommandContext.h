@@ -20,7 +20,7 @@
 
 namespace ks {
 
-class LineTrace;
+class TraceFile;
 class TerminalFrontEnd;
 
 // One transfer as the command sees it.
@@ -88,7 +88,7 @@ class CommandContext {
   TransferState state_;
   ProgressDisplay progress_;
   std::unique_ptr<TerminalFrontEnd> frontEnd_;
-  std::unique_ptr<LineTrace> trace_;
+  std::unique_ptr<TraceFile> trace_;
   PortSelection port_;
   bool portOpen_ = false;
 };

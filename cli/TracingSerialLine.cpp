@@ -8,17 +8,17 @@ namespace ks {
 // The bytes are traced as handed to the line: what a failed write dropped
 // was still meant for the register, and support wants to see it.
 bool TracingSerialLine::write(const uint8_t* data, size_t size) {
-  trace_.sent(data, size);
+  trace_.toolSent(std::string_view(reinterpret_cast<const char*>(data), size));
   return line_->write(data, size);
 }
 
 bool TracingSerialLine::readByte(uint8_t& byte) {
   if (!line_->readByte(byte)) return false;
-  trace_.received(&byte, 1);
+  trace_.registerSent(std::string_view(reinterpret_cast<const char*>(&byte), 1));
   return true;
 }
 
-void traceLinkLines(LineTrace& trace) {
+void traceLinkLines(TraceFile& trace) {
   linkState().makeLine = [&trace]() -> std::unique_ptr<SerialLine> {
     return std::make_unique<TracingSerialLine>(std::make_unique<QtSerialLine>(), trace);
   };

@@ -1,18 +1,18 @@
 #pragma once
 // A serial line that passes everything to another one and copies the bytes
-// written and read into a LineTrace: the tap behind --trace. It is put into
+// written and read into a TraceFile: the tap behind --trace. It is put into
 // the link through the link's line factory, so the link itself is unchanged.
 
 #include <memory>
 
-#include "cli/LineTrace.h"
+#include "link/TraceFile.h"
 #include "link/SerialLine.h"
 
 namespace ks {
 
 class TracingSerialLine : public SerialLine {
  public:
-  TracingSerialLine(std::unique_ptr<SerialLine> line, LineTrace& trace) : line_(std::move(line)), trace_(trace) {}
+  TracingSerialLine(std::unique_ptr<SerialLine> line, TraceFile& trace) : line_(std::move(line)), trace_(trace) {}
 
   bool open(const std::string& device) override { return line_->open(device); }
   bool applySettings(const LineSettings& settings) override { return line_->applySettings(settings); }
@@ -27,10 +27,10 @@ class TracingSerialLine : public SerialLine {
 
  private:
   std::unique_ptr<SerialLine> line_;
-  LineTrace& trace_;
+  TraceFile& trace_;
 };
 
 // From now on the link opens its ports on the real line with `trace` tapped in.
-void traceLinkLines(LineTrace& trace);
+void traceLinkLines(TraceFile& trace);
 
 }  // namespace ks

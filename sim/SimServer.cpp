@@ -9,7 +9,7 @@
 #include "sim/PseudoTerminal.h"
 #include "sim/RegisterMachine.h"
 #include "sim/SignalPipe.h"
-#include "sim/TraceWriter.h"
+#include "link/TraceFile.h"
 
 namespace ks {
 
@@ -23,7 +23,7 @@ constexpr int kWriteTimeoutMs = 1000;
 
 }  // namespace
 
-SimServer::SimServer(PseudoTerminal& pty, RegisterMachine& machine, SignalPipe& signals, TraceWriter* trace,
+SimServer::SimServer(PseudoTerminal& pty, RegisterMachine& machine, SignalPipe& signals, TraceFile* trace,
                      ServerSettings settings)
     : pty_(pty), machine_(machine), signals_(signals), trace_(trace), settings_(settings) {}
 

@@ -15,7 +15,7 @@ namespace ks {
 class PseudoTerminal;
 class RegisterMachine;
 class SignalPipe;
-class TraceWriter;
+class TraceFile;
 
 struct ServerSettings {
   int byteDelayMs = 0;  // pause before each reply byte
@@ -24,7 +24,7 @@ struct ServerSettings {
 
 class SimServer {
  public:
-  SimServer(PseudoTerminal& pty, RegisterMachine& machine, SignalPipe& signals, TraceWriter* trace,
+  SimServer(PseudoTerminal& pty, RegisterMachine& machine, SignalPipe& signals, TraceFile* trace,
             ServerSettings settings);
 
   // Serves until SIGTERM, SIGINT or SIGHUP.
@@ -41,7 +41,7 @@ class SimServer {
   PseudoTerminal& pty_;
   RegisterMachine& machine_;
   SignalPipe& signals_;
-  TraceWriter* trace_;
+  TraceFile* trace_;
   ServerSettings settings_;
   bool masterDead_ = false;  // EIO: no slave open (after a hang-up)
 };

@@ -13,7 +13,7 @@
 #include "sim/SignalPipe.h"
 #include "sim/SimOptions.h"
 #include "sim/SimServer.h"
-#include "sim/TraceWriter.h"
+#include "link/TraceFile.h"
 
 namespace {
 
@@ -21,8 +21,12 @@ int serve(const ks::SimOptions& options) {
   ks::SignalPipe signals;
   ks::RegisterTables tables(options.ecr);
   if (!options.stateDir.empty()) tables.keepIn(options.stateDir);
-  std::unique_ptr<ks::TraceWriter> trace;
-  if (!options.tracePath.empty()) trace = std::make_unique<ks::TraceWriter>(options.tracePath);
+  std::unique_ptr<ks::TraceFile> trace;
+  if (!options.tracePath.empty()) {
+    std::string error;
+    trace = ks::TraceFile::create(options.tracePath, error);
+    if (!trace) throw std::runtime_error("cannot write the trace " + options.tracePath + ": " + error);
+  }
   ks::PseudoTerminal pty;
 
   // Say so once each time the settings change, not on every request.

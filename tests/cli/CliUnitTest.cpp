@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "cli/CliOptions.h"
-#include "cli/LineTrace.h"
+#include "link/TraceFile.h"
 #include "cli/PortSelection.h"
 #include "cli/ProgressDisplay.h"
 #include "cli/RecordList.h"
@@ -127,16 +127,19 @@ TEST(LineTraceFile, WritesRunsByDirectionIntoAPrivateFile) {
   ::chmod(path.c_str(), 0644);
   {
     std::string error;
-    auto trace = LineTrace::create(path, error);
+    auto trace = TraceFile::create(path, error);
     ASSERT_TRUE(trace) << error;
     const uint8_t selection[] = {0xff, 0x11};
     const uint8_t address[] = {0x30};
     const uint8_t reply[] = {0x0a};
     const uint8_t ack[] = {0x06};
-    trace->sent(selection, 2);
-    trace->sent(address, 1);  // same direction: same run
-    trace->received(reply, 1);
-    trace->sent(ack, 1);
+    auto bytes = [](const uint8_t* data, size_t size) {
+      return std::string_view(reinterpret_cast<const char*>(data), size);
+    };
+    trace->toolSent(bytes(selection, 2));
+    trace->toolSent(bytes(address, 1));  // same direction: same run
+    trace->registerSent(bytes(reply, 1));
+    trace->toolSent(bytes(ack, 1));
   }
   EXPECT_EQ(fileText(path), "T ff 11 30\nR 0a\nT 06\n");
   struct stat info = {};
@@ -144,9 +147,9 @@ TEST(LineTraceFile, WritesRunsByDirectionIntoAPrivateFile) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
   std::string error;
-  EXPECT_FALSE(LineTrace::create(folder / "missing/trace.txt", error));
+  EXPECT_FALSE(TraceFile::create(folder / "missing/trace.txt", error));
   EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(LineTrace::create(folder.path(), error)) << "a folder is not a trace file";
+  EXPECT_FALSE(TraceFile::create(folder.path(), error)) << "a folder is not a trace file";
 }
 
 class PortArgument : public ::testing::Test {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/TraceWriter.h"
+#include "link/TraceFile.h"
 
 namespace ks {
 namespace {
@@ -12,7 +12,10 @@ namespace {
 TEST(Trace, ReadsWhatTheWriterWritesIncludingARunInProgress) {
   const std::string path = ::testing::TempDir() + "/ks740sim-trace-test.txt";
   {
-    TraceWriter writer(path);
+    std::string error;
+    auto file = TraceFile::create(path, error);
+    ASSERT_TRUE(file) << error;
+    TraceFile& writer = *file;
     writer.toolSent("\xFF\x11");
     writer.toolSent("01");
     writer.registerSent(std::string("\x0A\x00", 2));

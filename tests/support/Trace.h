@@ -1,5 +1,5 @@
 #pragma once
-// Reading the simulator's trace (see sim/TraceWriter.h) and comparing the
+// Reading the simulator's trace (see link/TraceFile.h) and comparing the
 // bytes on the line with what a test expects, written so that fill bytes,
 // DC1/DC3, ACK and CRC bytes stand out:
 //
