@@ -55,7 +55,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), dialogs_(std::make_unique<QtU
   }
 }
 
-TForm1::~TForm1() { workspace_.onChanged = nullptr; }
+TForm1::~TForm1() {
+  workspace_.onChanged = nullptr;
+  // The grids and boxes refer to the workspace, which goes before the
+  // window's children would.
+  delete PageControl1;
+}
 
 void TForm1::setDialogs(std::unique_ptr<UserDialogs> dialogs) { dialogs_ = std::move(dialogs); }
 
