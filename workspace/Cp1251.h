@@ -11,7 +11,7 @@
 namespace ks {
 
 // Windows-1251 bytes to Unicode. Every byte has a meaning except 0x98, which
-// comes out as U+FFFD.
+// comes out as the control character U+0098.
 QString fromCp1251(std::string_view bytes);
 
 // Unicode to Windows-1251 bytes; nullopt when a character has no byte there.
