@@ -70,16 +70,21 @@ void TransferWindowTest::gridPageReadAndWrite() {
   TransferWindow w;
   TForm1& form = *w.form;
   form.PageControl1->setCurrentIndex(kOperators);
-  std::optional<ControlState> during;
+  std::optional<ControlState> during, atEndBox;
   w.atCount("00002", [&] { during = w.controls(kOperators); });
+  // The end box comes before any control goes back to idle.
+  w.dialogs->onShow = [&](ShownKind) { atEndBox = w.controls(kOperators); };
 
   form.Button9->click();
+  w.dialogs->onShow = nullptr;
   QCOMPARE(w.dialogs->texts(), QStringList{q(messages::kDone)});
   QCOMPARE(w.dialogs->shown.at(0).caption, kCaption);
   QCOMPARE(w.counter, counts(1, 20));
   QCOMPARE(form.workspace().text(kOperators, 20, 2), cp1251("Оператор20"));
   QVERIFY(during);
   QCOMPARE(*during, (ControlState{true, false, false, false, false, false, true, true, false, false, "00002", 2}));
+  QVERIFY(atEndBox);
+  QCOMPARE(*atEndBox, (ControlState{true, false, false, false, false, false, true, true, false, false, "00020", 19}));
   QCOMPARE(w.controls(kOperators), kIdle);
   QCOMPARE(form.ProgressBar1->maximum(), 19);
 
@@ -319,6 +324,9 @@ void TransferWindowTest::clearWritesTheDefaultRecords() {
   form.Button8->click();
   QCOMPARE(w.dialogs->texts(), (QStringList{q(messages::overwriteConfirmation(page)), q(messages::kDone)}));
   QCOMPARE(w.counter, counts(1, int(records.size())));
+  // The clear's bar runs to the last record (not last - first as a read's),
+  // and ends full.
+  QCOMPARE(form.ProgressBar1->maximum(), int(records.size()));
   QCOMPARE(fullest, form.ProgressBar1->maximum());
   w.sim.sync();
   QCOMPARE(writeRequests(w.sim.trace()), int(records.size()));
