@@ -9,6 +9,9 @@ namespace ks {
 
 namespace {
 
+// The argument's bytes back, as they were given (see commandLineArguments).
+std::string bytesOf(const QString& argument) { return argument.toLatin1().toStdString(); }
+
 bool isWholeNumber(const QString& text) {
   static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
   return digits.match(text).hasMatch();
@@ -22,7 +25,7 @@ std::optional<std::string> portError(const QString& port) {
   if (match.hasMatch()) {
     const QString digits = match.captured(1);
     if (digits.size() != 1 || digits == QLatin1String("0"))
-      return "--port " + port.toStdString() + ": the port numbers are COM1 to COM9";
+      return "--port " + bytesOf(port) + ": the port numbers are COM1 to COM9";
   }
   return std::nullopt;
 }
@@ -51,7 +54,7 @@ std::optional<std::string> readOptions(const QCommandLineParser& parser, const D
   if (parser.isSet(d.port)) {
     const QString port = parser.value(d.port);
     if (auto error = portError(port)) return error;
-    options.port = port.toStdString();
+    options.port = bytesOf(port);
   }
   if (parser.isSet(d.baud)) {
     if (!isWholeNumber(parser.value(d.baud))) return "--baud needs a line speed in bit/s, such as 19200";
@@ -76,7 +79,7 @@ std::optional<std::string> readOptions(const QCommandLineParser& parser, const D
       return "--on-error needs abort or skip";
   }
   if (parser.isSet(d.trace)) {
-    options.tracePath = parser.value(d.trace).toStdString();
+    options.tracePath = bytesOf(parser.value(d.trace));
     if (options.tracePath.empty()) return "--trace needs a file name";
   }
   options.quiet = parser.isSet(d.quiet);
@@ -97,12 +100,18 @@ std::optional<CodingIntervalInput> parseRange(const std::string& text) {
   return range;
 }
 
+QStringList commandLineArguments(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLatin1(argv[i]);
+  return arguments;
+}
+
 ParsedCommandLine parseCommandLine(const QStringList& arguments) {
   Definitions d;
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.addOptions({d.port, d.baud, d.ecr, d.range, d.onError, d.trace, d.quiet, d.help, d.version});
-  if (!parser.parse(arguments)) return failure(parser.errorText().toStdString());
+  if (!parser.parse(arguments)) return failure(bytesOf(parser.errorText()));
 
   ParsedCommandLine parsed;
   if (parser.isSet(d.help)) {
@@ -117,7 +126,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
 
   const QStringList positional = parser.positionalArguments();
   if (positional.isEmpty()) return failure("no command given (ks740ctl --help lists them)");
-  const std::string name = positional.front().toStdString();
+  const std::string name = bytesOf(positional.front());
   const CommandSpec* command = findCommand(name);
   if (!command) return failure("unknown command '" + name + "' (ks740ctl --help lists them)");
   if (positional.size() - 1 != command->argumentCount) {
@@ -125,7 +134,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
     return failure("usage: ks740ctl [options] " + usage);
   }
   parsed.options.command = name;
-  for (qsizetype i = 1; i < positional.size(); ++i) parsed.options.arguments.push_back(positional[i].toStdString());
+  for (qsizetype i = 1; i < positional.size(); ++i) parsed.options.arguments.push_back(bytesOf(positional[i]));
   parsed.outcome = ParsedCommandLine::Outcome::Run;
   return parsed;
 }

@@ -35,7 +35,13 @@ struct ParsedCommandLine {
   std::string error;  // Outcome::Error: one line saying what is wrong
 };
 
-// Parses the whole command line; `arguments` starts with the program name.
+// The command line with each byte of an argument as one character, so that a
+// file or device name comes back byte for byte whatever its encoding (a name
+// in Windows-1251 is not valid UTF-8, and decoding it would change the name).
+QStringList commandLineArguments(int argc, char* argv[]);
+
+// Parses the whole command line as commandLineArguments gives it; `arguments`
+// starts with the program name.
 ParsedCommandLine parseCommandLine(const QStringList& arguments);
 
 // Splits FIRST:LAST[@DEVICE_FIRST] (whole numbers); DEVICE_FIRST defaults to

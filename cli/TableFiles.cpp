@@ -54,6 +54,7 @@ std::string unknownTableText(const std::string& argument) {
 }
 
 std::optional<std::string> outputPathError(const std::filesystem::path& path) {
+  if (path.empty()) return "the file name is empty";
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) return path.string() + " is a folder, not a file";
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";

@@ -16,7 +16,7 @@ class CommandContext;
 // "unknown table ..." for a TABLE argument that names none.
 std::string unknownTableText(const std::string& argument);
 
-// Why `path` cannot receive a table file (a folder, a missing or unwritable
+// Why `path` cannot receive a table file (no name, a folder, a missing or unwritable
 // folder), or nullopt. Checked before a read starts, so that a long read is
 // not lost at the end.
 std::optional<std::string> outputPathError(const std::filesystem::path& path);

@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
   QCoreApplication::setApplicationVersion(QStringLiteral(KS740_VERSION));
 
-  const ks::ParsedCommandLine parsed = ks::parseCommandLine(QCoreApplication::arguments());
+  const ks::ParsedCommandLine parsed = ks::parseCommandLine(ks::commandLineArguments(argc, argv));
   switch (parsed.outcome) {
     case ks::ParsedCommandLine::Outcome::Help:
       std::fputs(ks::usageText().c_str(), stdout);

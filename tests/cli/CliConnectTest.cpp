@@ -95,6 +95,7 @@ TEST(CliConnect, UsageErrorsAndBadFilesExitTwoWithNothingSent) {
       {{"--port", port, "--range", "1:2", "backup", "b"}, "does not apply to backup"},
       {{"--port", port, "clear", "register"}, "parameter table"},
       {{"--port", port, "read", "articles", folder.path()}, "is a folder"},
+      {{"--port", port, "read", "departments", ""}, "the file name is empty"},
       {{"--port", port, "read", "articles", "no/such/folder/x.art"}, "does not exist"},
       {{"--port", port, "--trace", "no/such/folder/t.txt", "probe"}, "trace file"},
       {{"--port", port, "write", "departments", "missing.otd"}, "cannot open missing.otd"},

@@ -37,9 +37,11 @@ TEST(CliTransfer, ReadWritesTheRegistersRecordsIntoTheFile) {
 TEST(CliTransfer, WriteStoresEveryRecordOfTheFile) {
   SimProcess sim;
   TestFolder folder;
-  writeFile(folder / "deps.otd", gridFile(20, departmentRow));
+  // A file named in the shop's own code page is found by the bytes of its name.
+  const std::string departmentsFile = cp1251("відділи.otd");
+  writeFile(folder / departmentsFile, gridFile(20, departmentRow));
   writeFile(folder / "svc.slu", "1;0;2;1;0;1;0;1;2;7;;\r\n");
-  const CtlResult grid = runCtl(folder, {"--port", sim.linkPath(), "write", "departments", "deps.otd"});
+  const CtlResult grid = runCtl(folder, {"--port", sim.linkPath(), "write", "departments", departmentsFile});
   ASSERT_EQ(grid.exitCode, 0) << grid.err;
   const CtlResult parameters = runCtl(folder, {"--port", sim.linkPath(), "write", "service", "svc.slu"});
   ASSERT_EQ(parameters.exitCode, 0) << parameters.err;

@@ -56,6 +56,14 @@ TEST(CommandLine, TakesOptionsBeforeAndAfterTheCommand) {
   ASSERT_EQ(dashed.outcome, ParsedCommandLine::Outcome::Run) << dashed.error;
   EXPECT_EQ(dashed.options.arguments.at(1), "-new.otd");
 
+  // A name in Windows-1251 is not UTF-8; it comes back byte for byte.
+  char program[] = "ks740ctl", command[] = "read", table[] = "departments";
+  char name[] = "\xe2\xb3\xe4\xe4\xb3\xeb\xe8.otd";
+  char* argv[] = {program, command, table, name};
+  const auto raw = parseCommandLine(commandLineArguments(4, argv));
+  ASSERT_EQ(raw.outcome, ParsedCommandLine::Outcome::Run) << raw.error;
+  EXPECT_EQ(raw.options.arguments.at(1), name);
+
   EXPECT_EQ(parse({"read", "--help"}).outcome, ParsedCommandLine::Outcome::Help);
   EXPECT_EQ(parse({"--version"}).outcome, ParsedCommandLine::Outcome::Version);
 }
