@@ -114,5 +114,26 @@ TEST(CliInterrupt, StopsALongWriteAfterTheCurrentRecord) {
   EXPECT_EQ(Bytes(sent.end() - long(release.size()), sent.end()), release);
 }
 
+// Ctrl-C while the probe runs: the register still answers, but the run was
+// stopped, so the exit code is 1, and the port is closed with the release.
+TEST(CliInterrupt, DuringTheProbeExitsOne) {
+  SimProcess sim;
+  TestFolder folder;
+  CtlProcess ctl(folder, {"--port", sim.linkPath(), "--trace", "line.txt", "probe"});
+  // The probe's first release has gone out; its wait of a second follows.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline && fileText(folder / "line.txt").find("T ff") == std::string::npos)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ctl.signal(SIGINT);
+  const CtlResult result = ctl.wait();
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_TRUE(mentions(result.err, "interrupted during the probe")) << result.err;
+  sim.sync();
+  const Bytes sent = sentBytes(sim.trace());
+  const Bytes release = join({fill(8), {0x13, 0x13}, fill(8)});
+  ASSERT_GE(sent.size(), release.size());
+  EXPECT_EQ(Bytes(sent.end() - long(release.size()), sent.end()), release);
+}
+
 }  // namespace
 }  // namespace ks
