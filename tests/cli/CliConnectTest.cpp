@@ -62,8 +62,10 @@ TEST(CliConnect, ExitsThreeWhenThePortCannotBeOpenedOrNoRegisterAnswers) {
   EXPECT_FALSE(std::filesystem::exists(folder / "a.art"));
   sim.sync();
   const Bytes sent = sentBytes(sim.trace());
-  ASSERT_GE(sent.size(), kRelease.size());
-  EXPECT_EQ(Bytes(sent.end() - long(kRelease.size()), sent.end()), kRelease);
+  // The probe ends with a release of its own; the close sends one more.
+  const Bytes probeThenClose = join({kRelease, kRelease});
+  ASSERT_GE(sent.size(), probeThenClose.size());
+  EXPECT_EQ(Bytes(sent.end() - long(probeThenClose.size()), sent.end()), probeThenClose);
 }
 
 TEST(CliConnect, UsageErrorsAndBadFilesExitTwoWithNothingSent) {

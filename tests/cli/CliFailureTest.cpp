@@ -110,8 +110,11 @@ TEST(CliInterrupt, StopsALongWriteAfterTheCurrentRecord) {
   for (int r = written + 1; r <= 10000; ++r)
     ASSERT_EQ(stored.at(r), clearedRecord(kArticles, r)) << "record " << r << " after the stop";
   const Bytes sent = sentBytes(sim.trace());
+  // The Stop's release, then the close's.
   const Bytes release = join({fill(8), {0x13, 0x13}, fill(8)});
-  EXPECT_EQ(Bytes(sent.end() - long(release.size()), sent.end()), release);
+  const Bytes stopThenClose = join({release, release});
+  ASSERT_GE(sent.size(), stopThenClose.size());
+  EXPECT_EQ(Bytes(sent.end() - long(stopThenClose.size()), sent.end()), stopThenClose);
 }
 
 // Ctrl-C while the probe runs: the register still answers, but the run was
@@ -130,9 +133,11 @@ TEST(CliInterrupt, DuringTheProbeExitsOne) {
   EXPECT_TRUE(mentions(result.err, "interrupted during the probe")) << result.err;
   sim.sync();
   const Bytes sent = sentBytes(sim.trace());
+  // The probe's own closing release, then the close's.
   const Bytes release = join({fill(8), {0x13, 0x13}, fill(8)});
-  ASSERT_GE(sent.size(), release.size());
-  EXPECT_EQ(Bytes(sent.end() - long(release.size()), sent.end()), release);
+  const Bytes probeThenClose = join({release, release});
+  ASSERT_GE(sent.size(), probeThenClose.size());
+  EXPECT_EQ(Bytes(sent.end() - long(probeThenClose.size()), sent.end()), probeThenClose);
 }
 
 }  // namespace
