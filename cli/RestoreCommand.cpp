@@ -24,16 +24,18 @@ std::string lowerCase(std::string text) {
 // in any letter case, is a table's.
 FoundFiles findTableFiles(const std::filesystem::path& folder, std::error_code& error) {
   FoundFiles found;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+  // increment(error) rather than a range-for: the range-for's ++ throws on a
+  // read error in the middle of the folder.
+  std::filesystem::directory_iterator entry(folder, error);
+  for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
     std::error_code ignored;
-    if (!entry.is_regular_file(ignored)) continue;
-    const std::string extension = lowerCase(entry.path().extension().string());
+    if (!entry->is_regular_file(ignored)) continue;
+    const std::string extension = lowerCase(entry->path().extension().string());
     for (int page = 0; page < kPageCount; ++page)
-      if (extension == "." + fileExtension(page)) found[size_t(page)].push_back(entry.path());
+      if (extension == "." + fileExtension(page)) found[size_t(page)].push_back(entry->path());
   }
   return found;
 }
-
 
 }  // namespace
 
