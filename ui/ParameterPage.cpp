@@ -9,11 +9,10 @@
 namespace ks {
 namespace {
 
-// Box size and the offset of its caption label to the left of it.
+// Box size, and the gap between a caption label and its box.
 constexpr int kBoxWidth = 121;
 constexpr int kBoxHeight = 21;
-constexpr int kLabelOffset = 208;
-constexpr int kLabelWidth = 196;
+constexpr int kLabelGap = 12;
 
 }  // namespace
 
@@ -29,7 +28,8 @@ ParameterPage::ParameterPage(TableWorkspace& workspace, int page, QWidget* paren
     auto* label = new QLabel(QString::fromUtf8(spec.label), this);
     // Long captions wrap onto a second line beside their box.
     label->setWordWrap(true);
-    label->setGeometry(spec.left - kLabelOffset, spec.top - 6, kLabelWidth, kBoxHeight + 12);
+    const int left = labelLeft(spec);
+    label->setGeometry(left, spec.top - 6, spec.left - left - kLabelGap, kBoxHeight + 12);
     auto* box = new QLineEdit(this);
     box->setObjectName(QString::fromUtf8(spec.name));
     box->setGeometry(spec.left, spec.top, kBoxWidth, kBoxHeight);

@@ -22,8 +22,12 @@ struct ParameterBox {
   const char* name;   // "Edit5"
   const char* label;  // "Номер аппарата:"
   const char* hint;   // line breaks as "\r\n", exactly as given
-  int left, top;      // box place on its page; the label stands at left - 208
+  int left, top;      // box place on its page
 };
+
+// Parameter pages have two columns: labels at x 8 with boxes at x 216, and
+// labels at x 376 with boxes at x 576.
+inline int labelLeft(const ParameterBox& box) { return box.left < 576 ? 8 : 376; }
 
 struct TableInfo {
   int page;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <stdexcept>
 
 #include "tests/ui/ScriptedDialogs.h"
@@ -139,6 +140,12 @@ class MainWindowTest : public QObject {
         QVERIFY(box->text().isEmpty());
         QCOMPARE(box->toolTip(), QString::fromUtf8(spec.hint).replace("\r\n", "\n"));
         QCOMPARE(box->pos(), QPoint(spec.left, spec.top));
+        // The caption label stands left of its box: x 8 in the left column, 376 in the right.
+        const auto labels = box->parentWidget()->findChildren<QLabel*>();
+        const auto label = std::find_if(labels.begin(), labels.end(), [box](QLabel* l) { return l->buddy() == box; });
+        QVERIFY(label != labels.end());
+        QCOMPARE((*label)->text(), QString::fromUtf8(spec.label));
+        QCOMPARE((*label)->x(), spec.left == 216 ? 8 : 376);
       }
 
     // Laid out for the designed outer size 738 x 491.
