@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/FullArticles.h"
 #include "codec/RecordEncoding.h"
 #include "files/TableFileReader.h"
 #include "files/TableFileWriter.h"
-#include "workspace/Cp1251.h"
 #include "workspace/TableWorkspace.h"
 
 extern char** environ;
@@ -26,25 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every field filled; names of 22 Cyrillic letters, the longest sent.
 TableWorkspace fullArticles() {
   TableWorkspace ws;
-  TableData t = ws.table(kArticlesPage);
-  const std::string name = cp1251("Кава мелена Арабіка 25");
-  for (int r = 1; r <= t.records(); ++r) {
-    const std::string n = std::to_string(r);
-    t.setText(r, 1, n);
-    t.setText(r, 2, name);
-    t.setText(r, 3, n + ".75");
-    t.setText(r, 4, "1" + n + ",125");
-    t.setText(r, 5, "12");
-    t.setText(r, 6, "34");
-    t.setText(r, 7, "1");
-    t.setText(r, 8, "0");
-    t.setText(r, 9, "1");
-    t.setText(r, 10, std::to_string(4820000000000LL + r));
-  }
-  ws.replaceTable(kArticlesPage, t);
+  ws.replaceTable(kArticlesPage, fullArticlesTable());
   return ws;
 }
 

@@ -13,10 +13,11 @@
 #include <QTest>
 #include <chrono>
 #include <ctime>
+#include <functional>
 
 #include "tests/ui_transfer/TransferWindow.h"
 #include "transfer/TransferEngine.h"
-#include "workspace/Cp1251.h"
+#include "bench/support/FullArticles.h"
 
 namespace ks {
 namespace {
@@ -28,17 +29,6 @@ double threadCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// Every articles row filled, with Cyrillic names, as a shop's list would be.
-void fillArticles(TableWorkspace& workspace) {
-  const std::string name = cp1251("Кава мелена 250г");
-  for (int row = 1; row <= kRecords; ++row) {
-    const std::string n = std::to_string(row);
-    const std::vector<std::string> cells = {n, name + " " + n, "12.5", "3", "1", "2", "1", "0", "0",
-                                            "48200000" + std::string(5 - std::min<size_t>(5, n.size()), '0') + n};
-    for (size_t field = 0; field < cells.size(); ++field) workspace.setText(0, row, int(field) + 1, cells[field]);
-  }
 }
 
 // A front end that shows nothing: the engine's and the link's own cost.
@@ -88,49 +78,43 @@ void report(benchmark::State& state, Measured total, size_t bytes, int runs) {
 
 size_t bytesOnLine(const Trace& trace) { return sentBytes(trace).size() + receivedBytes(trace).size(); }
 
-// Through the window: Read or Write on the articles page, as the operator
-// clicks it (the confirmation answered Yes).
-void windowTransfer(benchmark::State& state, bool write) {
-  test::TransferWindow w;
-  fillArticles(w.form->workspace());
-  auto click = [&] {
-    w.dialogs->answers = {DialogAnswer::Yes};
-    (write ? w.form->Button4 : w.form->Button9)->click();
-  };
-  // One traced run counts the bytes on the line; it also warms up.
-  click();
+// One traced run counts the bytes on the line and warms up; then each
+// iteration runs the whole transfer once.
+void measureTransfers(benchmark::State& state, test::TransferWindow& w, const std::function<void()>& transfer) {
+  transfer();
   w.sim.sync();
   const size_t bytes = bytesOnLine(w.sim.trace());
   Measured total;
   int runs = 0;
   for (auto _ : state) {
     w.sim.clearTrace();
-    const Measured one = measure(click);
+    const Measured one = measure(transfer);
     total.wall += one.wall, total.cpu += one.cpu, ++runs;
   }
   report(state, total, bytes, runs);
 }
 
+// Through the window: Read or Write on the articles page, as the operator
+// clicks it (the confirmation answered Yes).
+void windowTransfer(benchmark::State& state, bool write) {
+  test::TransferWindow w;
+  w.form->workspace().replaceTable(kArticlesPage, fullArticlesTable());
+  auto click = [&] {
+    w.dialogs->answers = {DialogAnswer::Yes};
+    (write ? w.form->Button4 : w.form->Button9)->click();
+  };
+  measureTransfers(state, w, click);
+}
+
 // The same through the engine with a front end that shows nothing.
 void engineTransfer(benchmark::State& state, bool write) {
   test::TransferWindow w;  // the simulator, the connection, the workspace
-  fillArticles(w.form->workspace());
+  w.form->workspace().replaceTable(kArticlesPage, fullArticlesTable());
   TransferState transfer;
   transfer.ecrNumber = 1;
   SilentFrontEnd frontEnd;
   TransferEngine engine(transfer, frontEnd, w.form->workspace());
-  auto run = [&] { write ? engine.write() : engine.read(); };
-  run();
-  w.sim.sync();
-  const size_t bytes = bytesOnLine(w.sim.trace());
-  Measured total;
-  int runs = 0;
-  for (auto _ : state) {
-    w.sim.clearTrace();
-    const Measured one = measure(run);
-    total.wall += one.wall, total.cpu += one.cpu, ++runs;
-  }
-  report(state, total, bytes, runs);
+  measureTransfers(state, w, [&] { write ? engine.write() : engine.read(); });
 }
 
 // What the window does per record apart from the record itself: handle its
@@ -159,7 +143,7 @@ void BM_WindowPerRecordUpdates(benchmark::State& state) {
 // reason the engine paces them.
 void BM_WindowRepaint(benchmark::State& state) {
   test::TransferWindow w({}, false);
-  fillArticles(w.form->workspace());
+  w.form->workspace().replaceTable(kArticlesPage, fullArticlesTable());
   if (!QTest::qWaitForWindowExposed(w.form.get())) state.SkipWithError("window not shown");
   TransferFrontEnd& frontEnd = *w.form;
   for (auto _ : state) frontEnd.repaint();

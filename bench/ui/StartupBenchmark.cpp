@@ -20,9 +20,9 @@
 #include <stdexcept>
 #include <memory>
 
+#include "bench/support/FullArticles.h"
 #include "ui/StringGrid.h"
 #include "ui/Unit1.h"
-#include "workspace/Cp1251.h"
 
 namespace ks {
 namespace {
@@ -72,11 +72,7 @@ BENCHMARK(WarmStart)->Unit(benchmark::kMillisecond);
 
 void ScrollArticles(benchmark::State& state) {
   TForm1 form;
-  const std::string name = cp1251("Кава мелена 250г");
-  TableData articles = form.workspace().emptyTable(kArticlesPage);
-  for (int row = 1; row <= articles.records(); ++row)
-    for (int field = 1; field <= articles.fields(); ++field) articles.setText(row, field, name);
-  form.workspace().replaceTable(kArticlesPage, std::move(articles));
+  form.workspace().replaceTable(kArticlesPage, fullArticlesTable());
   bringUp(form);
   QScrollBar* scroll = form.StringGrid1->verticalScrollBar();
   const int page = scroll->pageStep();

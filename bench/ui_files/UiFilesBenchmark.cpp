@@ -16,7 +16,7 @@
 #include "files/TableFileReader.h"
 #include "files/TableFileWriter.h"
 #include "ui/Unit1.h"
-#include "workspace/Cp1251.h"
+#include "bench/support/FullArticles.h"
 
 namespace ks {
 namespace {
@@ -40,26 +40,6 @@ class FixedFileDialogs : public UserDialogs {
   QString path_;
 };
 
-// Every field filled; names of 22 Cyrillic letters, the longest the register takes.
-TableData fullArticles(const TableWorkspace& workspace) {
-  TableData t = workspace.emptyTable(kArticlesPage);
-  const std::string name = cp1251("Кава мелена Арабіка 25");
-  for (int r = 1; r <= t.records(); ++r) {
-    const std::string n = std::to_string(r);
-    t.setText(r, 1, n);
-    t.setText(r, 2, name);
-    t.setText(r, 3, n + ".75");
-    t.setText(r, 4, "1" + n + ",125");
-    t.setText(r, 5, "12");
-    t.setText(r, 6, "34");
-    t.setText(r, 7, "1");
-    t.setText(r, 8, "0");
-    t.setText(r, 9, "1");
-    t.setText(r, 10, std::to_string(4820000000000LL + r));
-  }
-  return t;
-}
-
 // A shown main window on the articles page with a full articles table, whose
 // dialogs choose `articles.art` in a temporary folder.
 struct ArticlesWindow {
@@ -70,7 +50,7 @@ struct ArticlesWindow {
     form.setDialogs(std::move(fixed));
     form.show();
     form.PageControl1->setCurrentIndex(kArticlesPage);
-    form.workspace().replaceTable(kArticlesPage, fullArticles(form.workspace()));
+    form.workspace().replaceTable(kArticlesPage, fullArticlesTable());
     form.setProgressMaximum(progressRange);
     QApplication::processEvents();
   }
@@ -107,7 +87,7 @@ BENCHMARK(BM_WindowOpenArticles)->Arg(100)->Arg(10000)->Unit(benchmark::kMillise
 void BM_FilesOnlySaveArticles(benchmark::State& state) {
   QTemporaryDir folder;
   TableWorkspace workspace;
-  workspace.replaceTable(kArticlesPage, fullArticles(workspace));
+  workspace.replaceTable(kArticlesPage, fullArticlesTable());
   const std::string path = folder.filePath("articles.art").toStdString();
   for (auto _ : state) benchmark::DoNotOptimize(saveTableFile(path, kArticlesPage, workspace));
 }
@@ -116,7 +96,7 @@ BENCHMARK(BM_FilesOnlySaveArticles)->Unit(benchmark::kMillisecond);
 void BM_FilesOnlyOpenArticles(benchmark::State& state) {
   QTemporaryDir folder;
   TableWorkspace workspace;
-  workspace.replaceTable(kArticlesPage, fullArticles(workspace));
+  workspace.replaceTable(kArticlesPage, fullArticlesTable());
   const std::string path = folder.filePath("articles.art").toStdString();
   saveTableFile(path, kArticlesPage, workspace);
   for (auto _ : state) benchmark::DoNotOptimize(loadTableFile(path, kArticlesPage, workspace));
