@@ -6,16 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "link/LineBytes.h"
 #include "link/SerialLine.h"
 
 namespace ks {
-
-inline constexpr uint8_t kFill = 0xFF;  // sent around every control sequence
-inline constexpr uint8_t kDc1 = 0x11;   // two select a register
-inline constexpr uint8_t kDc3 = 0x13;   // two release it
-inline constexpr uint8_t kAck = 0x06;
-inline constexpr uint8_t kLf = 0x0A;
-inline constexpr uint8_t kCr = 0x0D;
 
 // Fill bytes, DC3 DC3, fill bytes: the end of a conversation. The counts
 // differ between the plain release and those closing a read or a write.

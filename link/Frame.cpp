@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "link/Ecr.h"
+#include "link/LineBytes.h"
 
 namespace ks {
 
@@ -24,9 +25,9 @@ uint16_t EcrCrc(const uint8_t* data, size_t size) {
 
 uint8_t* EcrFrame(const char* text, uint8_t* out) {
   const size_t n = std::strlen(text);
-  out[0] = 0x0A;
+  out[0] = kLf;
   std::memcpy(out + 1, text, n);
-  out[n + 1] = 0x0D;
+  out[n + 1] = kCr;
   const uint16_t crc = EcrCrc(out + 1, n + 1);
   out[n + 2] = uint8_t(crc >> 8);
   out[n + 3] = uint8_t(crc & 0xFF);

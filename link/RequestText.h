@@ -4,12 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "codec/RecordEncoding.h"
+
 namespace ks {
 
 // A read request is built in a 20-byte area; every request must fit the
 // 200-byte frame area together with LF, CR and the two CRC bytes.
 inline constexpr size_t kReadRequestMax = 19;
-inline constexpr size_t kRequestMax = 196;
+inline constexpr size_t kRequestMax = kWriteRequestLimit;
 inline constexpr size_t kFrameMax = kRequestMax + 4;
 
 // Writes the NUL-terminated request text into `out` (capacity + 1 bytes) and

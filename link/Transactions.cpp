@@ -15,7 +15,7 @@ constexpr int kSyncTries = 5;
 constexpr int kAttempts = 10;  // the register repeats an error reply; so do we
 constexpr uint8_t kErrorReply = 'E';
 // A read reply is collected in a private 100-byte area: at most 99 text bytes.
-constexpr size_t kReadReplyArea = 100;
+constexpr size_t kReadReplyArea = kReadReplyLimit + 1;
 
 // What one request-and-reply exchange (after the handshake) came to.
 enum class Outcome { Done, ErrorReply, NotAcknowledged, Broken };

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "link/Ecr.h"
+#include "link/LineBytes.h"
 #include "sim/RegisterTables.h"
 #include "sim/ReplyText.h"
 #include "sim/SimRequest.h"
@@ -12,13 +13,8 @@ namespace ks {
 
 namespace {
 
-constexpr uint8_t kFill = 0xFF;
-constexpr uint8_t kDc1 = 0x11;
-constexpr uint8_t kDc3 = 0x13;
-constexpr uint8_t kAck = 0x06;
+// The simulator's own choice for "not ACK".
 constexpr uint8_t kNak = 0x15;
-constexpr uint8_t kLf = 0x0A;
-constexpr uint8_t kCr = 0x0D;
 
 // The register's receive buffer: a frame text longer than this is dropped
 // unanswered (the tool never sends more than 196 bytes).
