@@ -36,6 +36,10 @@ install_missing() {
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+# ccache keys on paths relative to the checkout, so another clone or work tree
+# of the project reuses the objects already compiled on this machine.
+export CCACHE_BASEDIR="$ROOT"
+export CCACHE_NOHASHDIR=true
 
 build_all() {
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja
