@@ -30,8 +30,13 @@ install_missing() {
     exit 1
   fi
   echo "Installing: $missing"
-  DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $line
+  # Another apt-get (a second checkout setting up) may hold the locks: wait for it.
+  local try
+  for try in $(seq 60); do
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq -o DPkg::Lock::Timeout=600 && break
+    sleep 10
+  done
+  DEBIAN_FRONTEND=noninteractive $line -o DPkg::Lock::Timeout=600
 }
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
