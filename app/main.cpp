@@ -2,6 +2,7 @@
 // dialog (hidden until shown modally), then the message loop until the main
 // window is closed.
 
+#include <QIcon>
 #include <QString>
 #include <exception>
 
@@ -15,6 +16,11 @@
 int main(int argc, char** argv) {
   ks::GuardedApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("ks740cfg"));
+  // The menu entry and the icon installed with the program: the desktop ties
+  // the window to them by these names. Run from the build folder there is no
+  // icon, and the window keeps the default one.
+  app.setDesktopFileName(QStringLiteral("ks740cfg"));
+  app.setWindowIcon(QIcon::fromTheme(QStringLiteral("ks740cfg")));
   try {
     ks::TForm1 Form1;
     ks::TForm2 Form2(&Form1);

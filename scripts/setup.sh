@@ -8,6 +8,10 @@ PACKAGES=(
   qt6-base-dev qt6-serialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils fonts-dejavu-core
+  librsvg2-bin  # renders the icon's sizes
+  # the Debian package and its test: cpack's shlibdeps, the validators, and
+  # bash-completion to try the completion
+  dpkg-dev file desktop-file-utils appstream lintian groff man-db bash-completion
 )
 
 missing_packages() {
