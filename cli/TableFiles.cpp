@@ -9,6 +9,8 @@
 
 #include "cli/CommandContext.h"
 #include "cli/FileReport.h"
+#include "codec/RecordEncoding.h"
+#include "codec/SendableText.h"
 #include "files/TableFileReader.h"
 #include "files/TableFileWriter.h"
 #include "transfer/WriteRangeCheck.h"
@@ -40,8 +42,11 @@ std::string problemText(const std::string& path, const RecordEncodingProblem& pr
     case RecordEncodingProblem::Kind::TooLong:
       why = "too long for one write request to the register";
       break;
+    case RecordEncodingProblem::Kind::TooLongForReadBack:
+      why = "too long for the register's read reply (" + std::to_string(kReadReplyLimit) + " bytes)";
+      break;
     case RecordEncodingProblem::Kind::Unsendable:
-      why = "holds \";\", NUL, CR or LF, which cannot be sent";
+      why = text + " holds the byte " + byteName(problem.byte) + ", which cannot be sent to the register";
       break;
   }
   return path + ": " + record + field + ": " + why + "; nothing was sent";

@@ -5,19 +5,34 @@
 
 #include "codec/DecimalFormat.h"
 #include "codec/FieldRule.h"
+#include "codec/SendableText.h"
 #include "workspace/Catalogue.h"
 
 namespace ks {
 namespace {
 
-// NUL would end the text in the link's buffer early; CR ends a request frame
-// and LF starts one. None of them may stand anywhere in a record text.
-bool isFrameByte(char c) { return c == '\0' || c == '\r' || c == '\n'; }
+EncodeError unsendable(int field, unsigned char byte) {
+  return EncodeError{EncodeError::Kind::UnsendableCharacter, field, byte};
+}
 
-bool isUnsendableInField(char c) { return c == ';' || isFrameByte(c); }
+// The 1-based field of `recordText` that holds the byte at `position`.
+int fieldAt(std::string_view recordText, size_t position) {
+  const std::string_view before = recordText.substr(0, position);
+  return int(std::count(before.begin(), before.end(), ';')) + 1;
+}
 
-bool holdsUnsendable(std::string_view field) {
-  return std::any_of(field.begin(), field.end(), [](char c) { return isUnsendableInField(c); });
+// The 1-based field of `recordText` that makes it longest (the first of
+// equals): the one to shorten when the record is too long.
+int longestField(std::string_view recordText) {
+  int longest = 1, field = 1;
+  size_t longestSize = 0, start = 0;
+  for (size_t i = 0; i <= recordText.size(); ++i) {
+    if (i < recordText.size() && recordText[i] != ';') continue;
+    if (i - start > longestSize) longest = field, longestSize = i - start;
+    ++field;
+    start = i + 1;
+  }
+  return longest;
 }
 
 std::string_view firstBytes(std::string_view text, int width) { return text.substr(0, size_t(width)); }
@@ -74,8 +89,10 @@ const TableInfo* tableOfDevice(int deviceTable) {
 
 }  // namespace
 
-std::string writeRequestPrefix(int deviceTable, int record) {
-  return "W" + std::to_string(deviceTable) + ";" + std::to_string(record) + ";";
+std::string writeRequestPrefix(int deviceTable, int record) { return "W" + readReplyHeader(deviceTable, record); }
+
+std::string readReplyHeader(int deviceTable, int record) {
+  return std::to_string(deviceTable) + ";" + std::to_string(record) + ";";
 }
 
 EncodedRecord gridRecordText(int page, const std::vector<std::string>& cells) {
@@ -88,8 +105,8 @@ EncodedRecord gridRecordText(int page, const std::vector<std::string>& cells) {
     const size_t start = record.text.size();
     if (!appendField(record.text, rules[i], cells[i]))
       return {{}, EncodeError{EncodeError::Kind::NotANumber, field}};
-    if (holdsUnsendable(std::string_view(record.text).substr(start)))
-      return {{}, EncodeError{EncodeError::Kind::UnsendableCharacter, field}};
+    if (const auto bad = findUnsendableByte(std::string_view(record.text).substr(start)))
+      return {{}, unsendable(field, bad->byte)};
     record.text += ';';
   }
   return record;
@@ -110,21 +127,24 @@ std::string parameterRecordText(int page, const std::vector<std::string>& texts)
 EncodedRecord parameterRecord(int page, const std::vector<std::string>& texts) {
   parameterInfo(page, texts.size());
   for (size_t i = 0; i < texts.size(); ++i)
-    if (holdsUnsendable(trimControls(texts[i])))
-      return {{}, EncodeError{EncodeError::Kind::UnsendableCharacter, int(i) + 1}};
+    if (const auto bad = findUnsendableByte(trimControls(texts[i]))) return {{}, unsendable(int(i) + 1, bad->byte)};
   return {parameterRecordText(page, texts), std::nullopt};
 }
 
 std::optional<EncodeError> checkWriteRequestFits(int deviceTable, int record, std::string_view recordText) {
+  for (size_t i = 0; i < recordText.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(recordText[i]);
+    if (byte != ';' && !isSendableByte(byte)) return unsendable(fieldAt(recordText, i), byte);
+  }
   if (writeRequestPrefix(deviceTable, record).size() + recordText.size() > kWriteRequestLimit)
-    return EncodeError{EncodeError::Kind::TooLongForRequest, 0};
-  if (std::any_of(recordText.begin(), recordText.end(), [](char c) { return isFrameByte(c); }))
-    return EncodeError{EncodeError::Kind::UnsendableCharacter, 0};
+    return EncodeError{EncodeError::Kind::TooLongForRequest, longestField(recordText)};
   if (const TableInfo* info = tableOfDevice(deviceTable)) {
     const auto separators = std::count(recordText.begin(), recordText.end(), ';');
     const bool closed = !recordText.empty() && recordText.back() == ';';
-    if (separators != info->recordFields || !closed) return EncodeError{EncodeError::Kind::UnsendableCharacter, 0};
+    if (separators != info->recordFields || !closed) return unsendable(0, ';');
   }
+  if (readReplyHeader(deviceTable, record).size() + recordText.size() > kReadReplyLimit)
+    return EncodeError{EncodeError::Kind::TooLongForReadBack, longestField(recordText)};
   return std::nullopt;
 }
 

@@ -14,17 +14,20 @@ namespace ks {
 
 // A write request "W<table>;<record>;<record text>" holds at most 196 bytes.
 inline constexpr size_t kWriteRequestLimit = 196;
-// A read reply's record text holds at most 99 bytes.
+// A read reply's text, header fields and record text, holds at most 99 bytes:
+// a record that does not fit can be written but never read back.
 inline constexpr size_t kReadReplyLimit = 99;
 
 struct EncodeError {
   enum class Kind {
     NotANumber,           // a price or quantity cell that is not a decimal number
     TooLongForRequest,    // prefix and record text exceed kWriteRequestLimit
-    UnsendableCharacter,  // ";" inside a field, or NUL, CR or LF anywhere
+    TooLongForReadBack,   // header fields and record text exceed kReadReplyLimit
+    UnsendableCharacter,  // a byte isSendableByte refuses (`byte`)
   };
   Kind kind;
-  int field;  // 1-based column or box; 0 for the whole record
+  int field;               // 1-based column or box; 0 for the whole record
+  unsigned char byte = 0;  // UnsendableCharacter: the byte
   bool operator==(const EncodeError&) const = default;
 };
 
@@ -36,7 +39,8 @@ struct EncodedRecord {
 
 // The record text of one grid row of page `page` (0 to 4); `cells` are the
 // texts of columns 1 to n. Errors: NotANumber (price or quantity column),
-// UnsendableCharacter (the column whose sent part holds ";", NUL, CR or LF).
+// UnsendableCharacter (the first column whose sent part holds a byte that
+// isSendableByte refuses).
 // Throws std::out_of_range for a page that is not a grid page and
 // std::invalid_argument when cells.size() is not the page's field count.
 EncodedRecord gridRecordText(int page, const std::vector<std::string>& cells);
@@ -48,21 +52,28 @@ EncodedRecord gridRecordText(int page, const std::vector<std::string>& cells);
 // checkWriteRequestFits. Throws as gridRecordText.
 std::string parameterRecordText(int page, const std::vector<std::string>& texts);
 
-// parameterRecordText with the check for ";" and NUL, CR or LF left inside
-// a box after trimming (UnsendableCharacter naming the box).
+// parameterRecordText with the check for a byte isSendableByte refuses left
+// inside a box after trimming (UnsendableCharacter naming the box).
 EncodedRecord parameterRecord(int page, const std::vector<std::string>& texts);
 
 // "W<table>;<record>;", the part of a write request in front of the record
 // text.
 std::string writeRequestPrefix(int deviceTable, int record);
 
+// "<table>;<record>;", the two header fields in front of the record text in
+// the register's read reply.
+std::string readReplyHeader(int deviceTable, int record);
+
 // Whether `recordText` can travel as record `record` of device table
-// `deviceTable`: nullopt when it can. TooLongForRequest (field 0) when
-// "W<table>;<record>;" and the text exceed kWriteRequestLimit;
-// UnsendableCharacter (field 0) when it holds NUL, CR or LF, or, for a table
-// of the catalogue, a count of ";" other than the table's field count or a
-// last field not closed by ";". Every record text goes through this check
-// before it is written.
+// `deviceTable` and be read back: nullopt when it can. Checked in this order:
+// UnsendableCharacter (the field and byte) for a byte other than ";" that
+// isSendableByte refuses; TooLongForRequest when "W<table>;<record>;" and the
+// text exceed kWriteRequestLimit; for a table of the catalogue,
+// UnsendableCharacter (field 0, byte ";") when the count of ";" is not the
+// table's field count or the last field is not closed by ";";
+// TooLongForReadBack when readReplyHeader and the text exceed
+// kReadReplyLimit. The two length errors name the longest field, the one to
+// shorten. Every record text goes through this check before it is written.
 std::optional<EncodeError> checkWriteRequestFits(int deviceTable, int record, std::string_view recordText);
 
 }  // namespace ks

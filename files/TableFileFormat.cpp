@@ -11,9 +11,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 bool isLineEndByte(char c) { return c == '\r' || c == '\n'; }
 
-// A field holding one of these does not read back as itself.
-bool breaksLine(char c) { return c == ';' || isLineEndByte(c); }
-
 bool extraEmptyField(int page) { return tableInfo(page).recordFields > tableInfo(page).fields; }
 
 // A field followed by ";" is cut at a CR or LF in its last two places.
@@ -60,13 +57,19 @@ size_t appendRecordLine(std::string& out, int page, const TableData& table, int 
   return out.size() - start;
 }
 
-std::optional<LineFault> checkRecordReadsBack(const TableData& table, int record, std::string_view composedLine) {
-  for (int f = 1; f <= table.fields(); ++f) {
-    const std::string& text = table.text(record, f);
-    if (std::any_of(text.begin(), text.end(), [](char c) { return breaksLine(c); })) return LineFault{f};
-  }
-  if (composedLine.size() - std::min(composedLine.size(), kLineEnd.size()) > kLongestReadableLine)
-    return LineFault{0};
+std::optional<LineFault> checkRecordReadsBack(int page, const TableData& table, int record,
+                                              std::string_view composedLine) {
+  std::string_view body = composedLine;
+  if (body.ends_with(kLineEnd)) body.remove_suffix(kLineEnd.size());
+  // The reader ends the line at the first LF: the field holding it is split.
+  for (int f = 1; f <= table.fields(); ++f)
+    if (table.text(record, f).find('\n') != std::string::npos) return LineFault{f};
+  if (body.size() > kLongestReadableLine) return LineFault{0};
+  const std::string asRead = std::string(body) + '\n';
+  const std::vector<std::string> fields = isGridPage(page) ? splitGridLine(asRead, table.fields()).fields
+                                                           : splitParameterLine(asRead, table.fields());
+  for (int f = 1; f <= table.fields(); ++f)
+    if (size_t(f) > fields.size() || fields[size_t(f - 1)] != table.text(record, f)) return LineFault{f};
   return std::nullopt;
 }
 

@@ -26,14 +26,19 @@ size_t appendRecordLine(std::string& out, int page, const TableData& table, int 
 
 // Why a record could not be read back from its line as it was saved.
 struct LineFault {
-  int field;  // the field holding ";", CR or LF; 0 when the line is too long
+  int field;  // the field that would read back otherwise; 0 when the line is too long
   bool operator==(const LineFault&) const = default;
 };
 
-// nullopt when record `record` of `table`, saved as `composedLine` (with its
-// CR LF), reads back as the same texts: no field holds ";", CR or LF, and the
-// line holds at most kLongestReadableLine bytes before its line end.
-std::optional<LineFault> checkRecordReadsBack(const TableData& table, int record, std::string_view composedLine);
+// nullopt when record `record` of `table` (the table of page `page`), saved
+// as `composedLine` (with its CR LF), reads back as the same texts. Decided
+// by reading the line as the reader does, so exactly what would not come
+// back is refused: a ";" or LF in any field, a CR in the last two places of
+// a grid field, a line of more than kLongestReadableLine bytes before its
+// line end. A tab or a CR in the middle of a grid field comes back and is
+// accepted.
+std::optional<LineFault> checkRecordReadsBack(int page, const TableData& table, int record,
+                                              std::string_view composedLine);
 
 struct GridLineSplit {
   std::vector<std::string> fields;  // in order; with !complete the last is the one without ";"

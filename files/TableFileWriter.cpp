@@ -13,7 +13,7 @@ SaveResult saveTableFile(const std::filesystem::path& path, int page, const Tabl
   content.reserve(size_t(table.records()) * 64);
   for (int r = 1; r <= table.records(); ++r) {
     const size_t added = appendRecordLine(content, page, table, r);
-    if (const auto fault = checkRecordReadsBack(table, r, std::string_view(content).substr(content.size() - added)))
+    if (const auto fault = checkRecordReadsBack(page, table, r, std::string_view(content).substr(content.size() - added)))
       return {SaveResult::Status::NotStorable, {}, r, fault->field};
     if (progress) progress(r);
   }

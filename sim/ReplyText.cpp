@@ -3,7 +3,7 @@
 namespace ks {
 
 std::string replyHeader(int table, int record) {
-  return std::to_string(table) + ";" + std::to_string(record) + ";";
+  return readReplyHeader(table, record);
 }
 
 std::string errorReplyText(SimError error) {

@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "codec/RecordEncoding.h"
+
 namespace ks {
 
 // A read reply must fit the tool's 100-byte reply area with room for a NUL.
-inline constexpr size_t kMaxReadReply = 99;
+inline constexpr size_t kMaxReadReply = kReadReplyLimit;
 
 // Why a request was refused; the number appears in the error reply "E0n".
 enum class SimError {

@@ -1,5 +1,7 @@
 #include "transfer/TransferMessages.h"
 
+#include "codec/RecordEncoding.h"
+#include "codec/SendableText.h"
 #include "workspace/Catalogue.h"
 #include "workspace/Cp1251.h"
 
@@ -43,8 +45,13 @@ std::string unencodableRecord(const RecordEncodingProblem& problem) {
   switch (problem.kind) {
     case RecordEncodingProblem::Kind::NotANumber: what = ": " + text + " не число."; break;
     case RecordEncodingProblem::Kind::TooLong: what = ": запись слишком длинная для ЭККА."; break;
+    case RecordEncodingProblem::Kind::TooLongForReadBack:
+      what = ": запись не уместится в ответ ЭККА при чтении (не более " + std::to_string(kReadReplyLimit) + " байт).";
+      break;
     case RecordEncodingProblem::Kind::Unsendable:
-      what = ": знак \";\" или управляющий символ нельзя передать в ЭККА."; break;
+      what = ": " + text + " содержит " + (problem.byte == ';' ? "знак " : "байт ") + byteName(problem.byte) +
+             ", его нельзя передать в ЭККА.";
+      break;
   }
   return "Ошибка! " + where + what + "\nВ ЭККА ничего не записано.";
 }

@@ -12,9 +12,13 @@ RecordEncodingProblem problemOf(const EncodeError& error, const TableWorkspace& 
   switch (error.kind) {
     case EncodeError::Kind::NotANumber: problem.kind = RecordEncodingProblem::Kind::NotANumber; break;
     case EncodeError::Kind::TooLongForRequest: problem.kind = RecordEncodingProblem::Kind::TooLong; break;
+    case EncodeError::Kind::TooLongForReadBack:
+      problem.kind = RecordEncodingProblem::Kind::TooLongForReadBack;
+      break;
     case EncodeError::Kind::UnsendableCharacter: problem.kind = RecordEncodingProblem::Kind::Unsendable; break;
   }
   problem.field = error.field;
+  problem.byte = error.byte;
   if (error.field > 0) problem.text = workspace.text(page, row, error.field);
   return problem;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The check made before a write sends anything: every record of the range
-// must encode (a price or quantity cell must be a number) and fit in one write
-// request, and no field may hold a character that would change the record's
-// shape on the line. A write that would stop half-way on a bad row would leave the
+// must encode (a price or quantity cell must be a number), fit in one write
+// request and in the register's read reply, and no field may hold a byte the
+// register must not be sent. A write that would stop half-way on a bad row would leave the
 // register with half a table, so the whole range is checked first.
 
 #include <optional>
@@ -16,15 +16,17 @@ namespace ks {
 
 struct RecordEncodingProblem {
   enum class Kind {
-    NotANumber,   // the cell of `field` is not empty and not a number
-    TooLong,      // the record text does not fit in a write request
-    Unsendable,   // ";" inside a field (it would split it), or NUL, CR or LF
+    NotANumber,         // the cell of `field` is not empty and not a number
+    TooLong,            // the record text does not fit in a write request
+    TooLongForReadBack, // the register's read reply could not hold it
+    Unsendable,         // `field` holds `byte`, which isSendableByte refuses
   };
   Kind kind = Kind::NotANumber;
   int page = 0;
   int row = 0;         // grid row; 1 on a parameter page
   int field = 0;       // the column or box (1 and up); 0 for the whole record
   std::string text;    // the text of that column or box (Windows-1251)
+  unsigned char byte = 0;  // Unsendable: the byte
   bool operator==(const RecordEncodingProblem&) const = default;
 };
 

@@ -3,8 +3,9 @@
 // workspace holds Windows-1251 bytes, so an edit is converted when it is
 // committed; an edit that cannot be stored whole is refused and the cell or
 // box keeps its previous text. Refused: a character Windows-1251 cannot hold,
-// a ";" (it would split the field on the line and shift fields in a file),
-// and control characters (line breaks, tabs).
+// and whatever the register may not be sent (isSendableByte): a ";" (it would
+// split the field on the line and shift fields in a file) and control
+// characters (line breaks, tabs).
 
 #include <QString>
 #include <optional>

@@ -72,11 +72,18 @@ TEST(GridRecordText, ReportsTheCellThatCannotBeSent) {
       {"letters as price", 0, article(3, "abc"), {Kind::NotANumber, 3}},
       {"lone blank as quantity", 0, article(4, " "), {Kind::NotANumber, 4}},
       {"two separators in a price", 0, article(3, "1.2.3"), {Kind::NotANumber, 3}},
-      {"separator in a code", 0, article(1, "12;3"), {Kind::UnsendableCharacter, 1}},
-      {"separator within the sent part of a name", 0, article(2, "Tea; green"), {Kind::UnsendableCharacter, 2}},
-      {"NUL in a code", 0, article(1, std::string("12\0" "3", 4)), {Kind::UnsendableCharacter, 1}},
-      {"LF in a header line", 4, {"Shop\nNo 5"}, {Kind::UnsendableCharacter, 1}},
-      {"CR as payment flag", 2, {"\r", "", "", "", ""}, {Kind::UnsendableCharacter, 1}},
+      {"separator in a code", 0, article(1, "12;3"), {Kind::UnsendableCharacter, 1, ';'}},
+      {"separator within the sent part of a name", 0, article(2, "Tea; green"), {Kind::UnsendableCharacter, 2, ';'}},
+      {"NUL in a code", 0, article(1, std::string("12\0" "3", 4)), {Kind::UnsendableCharacter, 1, 0x00}},
+      {"LF in a header line", 4, {"Shop\nNo 5"}, {Kind::UnsendableCharacter, 1, '\n'}},
+      {"CR as payment flag", 2, {"\r", "", "", "", ""}, {Kind::UnsendableCharacter, 1, '\r'}},
+      {"tab in a name", 0, article(2, "Tea\tgreen"), {Kind::UnsendableCharacter, 2, '\t'}},
+      {"the line's DC1 in a code", 0, article(1, "12\x11"), {Kind::UnsendableCharacter, 1, 0x11}},
+      {"the line's DC3 in a department", 3, {"\x13" "Bakery"}, {Kind::UnsendableCharacter, 1, 0x13}},
+      {"DEL in a password", 1, {"1\x7f", "", ""}, {Kind::UnsendableCharacter, 1, 0x7F}},
+      {"0x98, no Windows-1251 character", 0, article(9, "\x98"), {Kind::UnsendableCharacter, 9, 0x98}},
+      {"first bad column named", 0, [] { Cells c(10); c[4] = "\t"; c[6] = ";"; return c; }(),
+       {Kind::UnsendableCharacter, 5, '\t'}},
   };
   for (const GridErrorCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -87,10 +94,13 @@ TEST(GridRecordText, ReportsTheCellThatCannotBeSent) {
   }
 }
 
-TEST(GridRecordText, SeparatorBeyondTheWidthIsNeverSent) {
-  const EncodedRecord record = gridRecordText(3, {"Department of bakery goods; 2nd floor"});
+TEST(GridRecordText, BytesBeyondTheWidthAreNeverSent) {
+  EncodedRecord record = gridRecordText(3, {"Department of bakery goods; 2nd floor"});
   ASSERT_TRUE(record.ok());
   EXPECT_EQ(record.text, "Department of bakery g;");
+  record = gridRecordText(1, {"1", "Cashier1\t", ""});
+  ASSERT_TRUE(record.ok());
+  EXPECT_EQ(record.text, "1;Cashier1;;");
 }
 
 TEST(GridRecordText, WrongCallsThrow) {
@@ -131,37 +141,62 @@ TEST(ParameterRecordText, TrimsBlanksAndControlsAtBothEnds) {
 TEST(ParameterRecord, ReportsTheBoxThatCannotBeSent) {
   Cells texts(8, "0");
   texts[2] = "1;2";
-  EXPECT_EQ(parameterRecord(6, texts).error, (EncodeError{Kind::UnsendableCharacter, 3}));
+  EXPECT_EQ(parameterRecord(6, texts).error, (EncodeError{Kind::UnsendableCharacter, 3, ';'}));
   texts[2] = "1";
   texts[7] = "5\n6";
-  EXPECT_EQ(parameterRecord(6, texts).error, (EncodeError{Kind::UnsendableCharacter, 8}));
+  EXPECT_EQ(parameterRecord(6, texts).error, (EncodeError{Kind::UnsendableCharacter, 8, '\n'}));
+  texts[7] = "5\x13" "6";
+  EXPECT_EQ(parameterRecord(6, texts).error, (EncodeError{Kind::UnsendableCharacter, 8, 0x13}));
   texts[7] = "\t5\n";
   EXPECT_TRUE(parameterRecord(6, texts).ok()) << "a line end at an end is trimmed, not refused";
 }
 
-TEST(CheckWriteRequestFits, LimitFollowsTheActualPrefix) {
+struct LengthCase {
+  const char* what;
+  int table;
+  int record;
+  std::string text;
+  std::optional<EncodeError> error;
+};
+
+// A record must go out in one write request and come back in one read reply
+// of 99 bytes with its header fields "<table>;<record>;" in front.
+TEST(CheckWriteRequestFits, RecordMustFitTheWriteAndTheReadBack) {
   EXPECT_EQ(writeRequestPrefix(0, 10000), "W0;10000;");
+  EXPECT_EQ(readReplyHeader(0, 10000), "0;10000;");
   const std::string emptyArticle = ";;0.00;0.000;;;;;;0;";
   auto articleOfSize = [&](size_t size) { return std::string(size - emptyArticle.size(), '7') + emptyArticle; };
-
-  EXPECT_EQ(checkWriteRequestFits(0, 10000, articleOfSize(187)), std::nullopt);
-  EXPECT_EQ(checkWriteRequestFits(0, 10000, articleOfSize(188)), (EncodeError{Kind::TooLongForRequest, 0}));
-  EXPECT_EQ(checkWriteRequestFits(0, 1, articleOfSize(191)), std::nullopt);
-  EXPECT_EQ(checkWriteRequestFits(0, 1, articleOfSize(192)), (EncodeError{Kind::TooLongForRequest, 0}));
-  EXPECT_EQ(checkWriteRequestFits(0, 1, articleOfSize(100000)), (EncodeError{Kind::TooLongForRequest, 0}));
+  const LengthCase cases[] = {
+      {"last record, read back whole", 0, 10000, articleOfSize(91), std::nullopt},
+      {"last record, one byte too many to read back", 0, 10000, articleOfSize(92), {{Kind::TooLongForReadBack, 1}}},
+      {"first record, read back whole", 0, 1, articleOfSize(95), std::nullopt},
+      {"first record, one byte too many", 0, 1, articleOfSize(96), {{Kind::TooLongForReadBack, 1}}},
+      {"once accepted: fits a write, never reads back", 0, 1, articleOfSize(187), {{Kind::TooLongForReadBack, 1}}},
+      {"beyond a write request", 0, 10000, articleOfSize(188), {{Kind::TooLongForRequest, 1}}},
+      {"far beyond", 0, 1, articleOfSize(100000), {{Kind::TooLongForRequest, 1}}},
+      {"the longest field is named", 0, 1, "1;" + std::string(22, 'N') + ";0.00;0.000;1;1;1;" + std::string(60, '9') + ";0;0;",
+       {{Kind::TooLongForReadBack, 8}}},
+      {"a table outside the catalogue", 42, 1, std::string(95, 'x') + ";", {{Kind::TooLongForReadBack, 1}}},
+  };
+  for (const LengthCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(checkWriteRequestFits(c.table, c.record, c.text), c.error);
+  }
 }
 
 TEST(CheckWriteRequestFits, RefusesTextsThatWouldSplitAFieldOrTheFrame) {
-  const EncodeError unsendable{Kind::UnsendableCharacter, 0};
+  const EncodeError shape{Kind::UnsendableCharacter, 0, ';'};
+  auto byteIn = [](int field, unsigned char byte) { return EncodeError{Kind::UnsendableCharacter, field, byte}; };
   EXPECT_EQ(checkWriteRequestFits(8, 1, ";;;;;;;;;;;"), std::nullopt);
-  EXPECT_EQ(checkWriteRequestFits(8, 1, ";;;;;;;;;;"), unsendable) << "ten fields for an eleven-field table";
-  EXPECT_EQ(checkWriteRequestFits(5, 1, "1;3;;0;2;;1;0;0;"), unsendable) << "a box value held a \";\"";
-  EXPECT_EQ(checkWriteRequestFits(10, 1, "Dept"), unsendable) << "last field not closed";
-  EXPECT_EQ(checkWriteRequestFits(10, 1, ";Dept"), unsendable);
-  EXPECT_EQ(checkWriteRequestFits(10, 1, std::string("De\0pt;", 6)), unsendable);
-  EXPECT_EQ(checkWriteRequestFits(6, 1, "Line\r;"), unsendable);
-  EXPECT_EQ(checkWriteRequestFits(6, 1, "Line\n;"), unsendable);
-  EXPECT_EQ(checkWriteRequestFits(42, 1, "a;b;c;"), std::nullopt) << "a table outside the catalogue: size only";
+  EXPECT_EQ(checkWriteRequestFits(8, 1, ";;;;;;;;;;"), shape) << "ten fields for an eleven-field table";
+  EXPECT_EQ(checkWriteRequestFits(5, 1, "1;3;;0;2;;1;0;0;"), shape) << "a box value held a \";\"";
+  EXPECT_EQ(checkWriteRequestFits(10, 1, "Dept"), shape) << "last field not closed";
+  EXPECT_EQ(checkWriteRequestFits(10, 1, ";Dept"), shape);
+  EXPECT_EQ(checkWriteRequestFits(10, 1, std::string("De\0pt;", 6)), byteIn(1, 0));
+  EXPECT_EQ(checkWriteRequestFits(6, 1, "Line\r;"), byteIn(1, '\r'));
+  EXPECT_EQ(checkWriteRequestFits(6, 1, "Line\n;"), byteIn(1, '\n'));
+  EXPECT_EQ(checkWriteRequestFits(3, 1, "1;Anna;\x11;"), byteIn(3, 0x11));
+  EXPECT_EQ(checkWriteRequestFits(42, 1, "a;b;c;"), std::nullopt) << "a table outside the catalogue: no field count";
 }
 
 TEST(CheckWriteRequestFits, EveryDefaultRecordOfTheClearPasses) {

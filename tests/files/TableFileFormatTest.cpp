@@ -91,21 +91,43 @@ TEST(SplitParameterLine, TakesOnlyValuesClosedBySeparators) {
   }
 }
 
+// The check refuses exactly what the reader would not give back.
 TEST(CheckRecordReadsBack, FindsTextsALineCannotCarry) {
-  TableData table(3, 3);
-  table.setText(1, 2, "Anna;Maria");
-  table.setText(2, 3, "1\r");
-  table.setText(3, 1, std::string(195, 'x'));  // 195 + 3 separators = 198: still one line
-  auto check = [&](int record) {
+  auto check = [&](int page, const TableData& t, int record) {
     std::string line;
-    appendRecordLine(line, 1, table, record);
-    return checkRecordReadsBack(table, record, line);
+    appendRecordLine(line, page, t, record);
+    return checkRecordReadsBack(page, t, record, line);
   };
-  EXPECT_EQ(check(1), LineFault{2});
-  EXPECT_EQ(check(2), LineFault{3});
-  EXPECT_EQ(check(3), std::nullopt);
-  table.setText(3, 1, std::string(196, 'x'));
-  EXPECT_EQ(check(3), LineFault{0});
+  struct Case {
+    const char* what;
+    int field;
+    std::string text;
+    std::optional<LineFault> fault;
+  };
+  const Case cases[] = {
+      {"separator", 2, "Anna;Maria", LineFault{2}},
+      {"CR at the end of a field", 3, "1\r", LineFault{3}},
+      {"CR next to the last byte", 2, "Ann\ra", LineFault{2}},
+      {"CR two before the last byte", 2, "An\rna", std::nullopt},
+      {"LF anywhere", 1, "12\n34567", LineFault{1}},
+      {"CR in the middle", 2, "An\r\rna", std::nullopt},
+      {"tab and the line's DC1, DC3", 2, "A\tn\x11n\x13" "a", std::nullopt},
+      {"NUL", 1, std::string("1\0" "2", 3), std::nullopt},
+      {"195 bytes: 198 with separators", 1, std::string(195, 'x'), std::nullopt},
+      {"196 bytes: one line too long", 1, std::string(196, 'x'), LineFault{0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TableData row(1, 3);
+    row.setText(1, c.field, c.text);
+    EXPECT_EQ(check(1, row, 1), c.fault);
+  }
+
+  TableData parameters(1, 8);
+  parameters.setText(1, 3, " 1\r\r ");
+  EXPECT_EQ(check(6, parameters, 1), std::nullopt) << "a parameter value is taken exactly";
+  parameters.setText(1, 8, "3;4");
+  EXPECT_EQ(check(6, parameters, 1), LineFault{8});
 }
 
 }  // namespace

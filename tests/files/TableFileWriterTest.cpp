@@ -171,5 +171,18 @@ TEST_F(TableFileWriterTest, RecordThatWouldNotReadBackIsRefusedBeforeWriting) {
   EXPECT_EQ(folder.entryCount(), 1u);
 }
 
+// Bytes the register may not be sent are still kept: a file that loads saves
+// again byte for byte.
+TEST_F(TableFileWriterTest, FileThatLoadsSavesAgainUnchanged) {
+  const std::string lines[] = {"1;Anna\tK;\x11\x13;\r\n", "2;Bo\r\rris;1;\r\n", "3;\x7f\x98;\x01;\r\n"};
+  std::string content = lines[0] + lines[1] + lines[2] + repeat(17, ";;;\r\n");
+  const fs::path path = folder.write("odd.opr", content);
+  ASSERT_EQ(loadTableFile(path, 1, ws).status, LoadResult::Status::Ok);
+  EXPECT_EQ(ws.text(1, 2, 2), "Bo\r\rris");
+  const fs::path copy = folder / "copy.opr";
+  ASSERT_EQ(saveTableFile(copy, 1, ws).status, Status::Ok);
+  EXPECT_EQ(test::readBytes(copy), content);
+}
+
 }  // namespace
 }  // namespace ks

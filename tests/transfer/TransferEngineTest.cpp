@@ -262,6 +262,9 @@ TEST_F(TransferEngineTest, AWriteThatCannotBeEncodedSendsNothing) {
       {"quantity", 0, 7, 4, " ", RecordEncodingProblem::Kind::NotANumber},
       {"name with a separator", 1, 4, 2, "a;b", RecordEncodingProblem::Kind::Unsendable},
       {"too long", 1, 9, 1, std::string(200, '7'), RecordEncodingProblem::Kind::TooLong},
+      {"too long to read back", 1, 9, 1, std::string(95, '7'), RecordEncodingProblem::Kind::TooLongForReadBack},
+      {"tab loaded from a file", 3, 12, 1, "Bakery\tNo 2", RecordEncodingProblem::Kind::Unsendable},
+      {"the line's DC3 read from a register", 4, 2, 1, "\x13", RecordEncodingProblem::Kind::Unsendable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -275,9 +278,7 @@ TEST_F(TransferEngineTest, AWriteThatCannotBeEncodedSendsNothing) {
     ASSERT_TRUE(result.problem);
     EXPECT_EQ(result.problem->kind, c.kind);
     EXPECT_EQ(result.problem->row, c.row);
-    if (c.kind != RecordEncodingProblem::Kind::TooLong) {
-      EXPECT_EQ(result.problem->field, c.field);
-    }
+    EXPECT_EQ(result.problem->field, c.field);
     EXPECT_TRUE(sentBytes(sim_->trace()).empty());
     EXPECT_TRUE(frontEnd_.controlChanges.empty());
     EXPECT_EQ(frontEnd_.messages.size(), 1u);

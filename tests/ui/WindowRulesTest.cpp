@@ -182,6 +182,10 @@ class WindowRulesTest : public QObject {
     QTest::newRow("tab") << "a\tb" << controls;
     QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << controls;
     QTest::newRow("DEL") << "a\x7f" << controls;
+    QTest::newRow("the line's DC1") << "a\x11" << controls;
+    QTest::newRow("the line's DC3") << "\x13" << controls;
+    QTest::newRow("U+0098, 0x98 unassigned") << QString("a") + QChar(0x98)
+                                            << QString("Знак «") + QChar(0x98) + "» нельзя записать в кодировке Windows-1251.";
     QTest::newRow("German umlaut") << "Müller" << "Знак «ü» нельзя записать в кодировке Windows-1251.";
     QTest::newRow("Chinese") << "茶" << "Знак «茶» нельзя записать в кодировке Windows-1251.";
     QTest::newRow("outside the basic plane") << "a😀" << "Знак «😀» нельзя записать в кодировке Windows-1251.";
