@@ -64,8 +64,12 @@ std::optional<std::string> outputPathError(const std::filesystem::path& path) {
   if (std::filesystem::is_directory(path, error)) return path.string() + " is a folder, not a file";
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   if (!std::filesystem::is_directory(folder, error)) return "folder " + folder.string() + " does not exist";
-  if (::access(folder.c_str(), W_OK) != 0)
-    return "cannot write into folder " + folder.string() + ": " + std::strerror(errno);
+  if (::access(folder.c_str(), W_OK) != 0) {
+    const int folderError = errno;
+    // A file that may be written is saved in place when its folder is read-only.
+    if (::access(path.c_str(), W_OK) != 0)
+      return "cannot write into folder " + folder.string() + ": " + std::strerror(folderError);
+  }
   return std::nullopt;
 }
 

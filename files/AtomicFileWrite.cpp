@@ -1,6 +1,8 @@
 #include "files/AtomicFileWrite.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 using Status = AtomicWriteResult::Status;
 
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+fs::path folderOf(const fs::path& target) { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
+
 // An open temporary file that is closed and removed unless committed.
 class TemporaryFile {
  public:
@@ -23,18 +29,24 @@ class TemporaryFile {
     if (!path_.empty()) ::unlink(path_.c_str());
   }
 
-  // Creates a new file beside `target` with a name no one else uses. The mode
-  // 0666 lets the umask decide, as for any new file. errno on failure.
+  // Creates a new file beside `target` with a name no one else uses, and
+  // holds a lock on it until it is committed or removed: the lock and the
+  // process number in the name tell a later save that it is not stale. The
+  // mode 0666 lets the umask decide, as for any new file. errno on failure.
   int create(const fs::path& target) {
     static std::mt19937_64 random{std::random_device{}()};
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     // Keep the name within the usual 255-byte limit of a file name.
     const std::string base = target.filename().string().substr(0, 100);
+    const std::string owner = std::to_string(::getpid());
     for (int attempt = 0; attempt < 100; ++attempt) {
-      const fs::path candidate = folder / ("." + base + "." + std::to_string(random() % 1000000000) + ".tmp");
+      const std::string unique = std::to_string(random() % 1000000000);
+      const fs::path candidate = folderOf(target) / ("." + base + "." + owner + "." + unique + std::string(kTemporarySuffix));
       fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ >= 0) {
         path_ = candidate;
+        // A file system without locks still gets the file; only the sweep
+        // then leans on the process number alone.
+        ::flock(fd_, LOCK_EX | LOCK_NB);
         return 0;
       }
       if (errno != EEXIST) return errno;
@@ -82,14 +94,77 @@ fs::path resolveTarget(const fs::path& target) {
 // The folder's entry for the renamed file reaches the disk too; a failure here
 // leaves a complete file, so it is not reported.
 void syncFolder(const fs::path& target) {
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
 
 AtomicWriteResult failed(Status status, int error) { return {status, std::strerror(error)}; }
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process number in a temporary name ".NAME.<process>.<n>.tmp" of a save,
+// or 0 for any other name.
+pid_t ownerOfTemporary(std::string_view name) {
+  if (name.size() < 2 || name.front() != '.' || !name.ends_with(kTemporarySuffix)) return 0;
+  name.remove_suffix(kTemporarySuffix.size());
+  const size_t uniqueDot = name.rfind('.');
+  if (uniqueDot == std::string_view::npos || !allDigits(name.substr(uniqueDot + 1))) return 0;
+  name = name.substr(0, uniqueDot);
+  const size_t ownerDot = name.rfind('.');
+  if (ownerDot == 0 || ownerDot == std::string_view::npos) return 0;
+  const std::string_view owner = name.substr(ownerDot + 1);
+  if (!allDigits(owner) || owner.size() > 9) return 0;
+  return pid_t(std::stol(std::string(owner)));
+}
+
+// Removes the temporary files that saves killed half-way left in `folder`:
+// those whose process is gone and that nobody holds locked. One that a
+// running save owns, or one of another user's running process, stays.
+void removeStaleTemporaries(const fs::path& folder) {
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    const pid_t owner = ownerOfTemporary(entry.path().filename().native());
+    if (owner <= 0 || owner == ::getpid()) continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(entry.path().c_str());
+    ::close(fd);
+  }
+}
+
+// The target may be written but no file can be made beside it (a folder the
+// user may not write into): the content goes into the file itself. Its room
+// is reserved first, so a full disk fails before a byte is changed; a crash
+// during the writing can leave it half old, half new.
+AtomicWriteResult writeInPlace(const fs::path& target, std::string_view content) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return failed(Status::CannotCreate, errno);
+  auto fail = [fd](int error) {
+    ::close(fd);
+    return failed(Status::WriteFailed, error);
+  };
+  if (const int error = ::posix_fallocate(fd, 0, off_t(content.size()));
+      error != 0 && error != EOPNOTSUPP && error != EINVAL)
+    return fail(error);
+  const off_t size = off_t(content.size());
+  for (off_t offset = 0; !content.empty();) {
+    const ssize_t n = ::pwrite(fd, content.data(), content.size(), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(n < 0 ? errno : EIO);
+    content.remove_prefix(size_t(n));
+    offset += n;
+  }
+  if (::ftruncate(fd, size) != 0 || ::fsync(fd) != 0) return fail(errno);
+  if (::close(fd) != 0) return failed(Status::WriteFailed, errno);
+  return {};
+}
 
 }  // namespace
 
@@ -103,8 +178,12 @@ AtomicWriteResult replaceFileAtomically(const fs::path& requested, std::string_v
   // A file the user may not write is not replaced behind its back.
   if (exists && ::access(target.c_str(), W_OK) != 0) return failed(Status::CannotCreate, errno);
 
+  removeStaleTemporaries(folderOf(target));
   TemporaryFile temporary;
-  if (const int error = temporary.create(target)) return failed(Status::CannotCreate, error);
+  if (const int error = temporary.create(target)) {
+    if (exists && (error == EACCES || error == EPERM)) return writeInPlace(target, content);
+    return failed(Status::CannotCreate, error);
+  }
   if (exists) {
     // Best effort: a file system without owners or modes still gets the data.
     // The owner first, as a change of owner may clear mode bits.

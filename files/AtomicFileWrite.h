@@ -1,7 +1,9 @@
 #pragma once
 // Replacing a file so that it is either wholly the new content or untouched:
-// the content goes to a temporary file in the same folder, is synced to the
-// disk, and the temporary is then renamed over the target.
+// the content goes to a temporary file ".NAME.<process>.<n>.tmp" in the same
+// folder, is synced to the disk, and the temporary is then renamed over the
+// target. Each save first removes the temporaries that killed saves left in
+// its folder (their process gone, no lock held on them).
 
 #include <filesystem>
 #include <string>
@@ -24,6 +26,10 @@ struct AtomicWriteResult {
 // link is followed, so the file it names is replaced. A folder, device, pipe
 // or socket is never replaced. On every failure the
 // temporary file is removed and the target is as it was.
+// One exception: an existing, writable target in a folder where no file may
+// be made (no write permission on the folder) is written in place and synced;
+// a full disk is found before a byte changes, but a crash or an I/O error
+// during that write can leave it half written.
 AtomicWriteResult replaceFileAtomically(const std::filesystem::path& target, std::string_view content);
 
 }  // namespace ks

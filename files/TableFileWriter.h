@@ -16,8 +16,9 @@ struct SaveResult {
     Ok,
     CannotOpen,   // the file cannot be created or replaced (folder missing, no access, not a plain file)
     WriteFailed,  // writing, syncing or renaming failed (disk full, ...)
-    // A record would not read back as saved: `field` holds ";", CR or LF, or
-    // (field 0) its line exceeds the 198 bytes a reader takes. Nothing written.
+    // A record would not read back as saved: `field` would come back
+    // otherwise (it holds ";" or LF, or ends in CR), or (field 0) its line
+    // exceeds the 198 bytes a reader takes. Nothing written.
     NotStorable,
   };
   Status status = Status::Ok;
@@ -29,7 +30,8 @@ struct SaveResult {
 // Saves table `page` (0 to 7) of `workspace` to `path`: every record of a grid
 // table, or the single line of a parameter table, lines ended by CR LF.
 // `progress` is called after each record composed. On any failure the file at
-// `path` is as it was and no temporary file is left behind.
+// `path` is as it was and no temporary file is left behind (but see
+// replaceFileAtomically for a file in a read-only folder).
 SaveResult saveTableFile(const std::filesystem::path& path, int page, const TableWorkspace& workspace,
                          const std::function<void(int record)>& progress = {});
 
