@@ -43,6 +43,7 @@ bool TransferEngine::forReadTable(int page, int row) {
     state_.abortRequested = true;
     return false;
   }
+  workspace_.markRecordUnchanged(page, row);
   repaintPaced();
   return true;
 }
@@ -51,6 +52,7 @@ bool TransferEngine::readParameterPage(int page) {
   if (!attempts_.read(tableInfo(page).deviceTable, 1)) return false;
   const std::vector<std::string> values = decodeParameterRecord(page, state_.recordBuffer);
   for (size_t k = 0; k < values.size(); ++k) workspace_.setText(page, 1, int(k) + 1, values[k]);
+  workspace_.markRecordUnchanged(page, 1);
   return true;
 }
 
@@ -61,7 +63,10 @@ bool TransferEngine::forProgram(int page, int row) {
     state_.abortRequested = true;
     return false;
   }
-  return attempts_.write(tableInfo(page).deviceTable, state_.deviceRecord, std::get<std::string>(encoded), false);
+  if (!attempts_.write(tableInfo(page).deviceTable, state_.deviceRecord, std::get<std::string>(encoded), false))
+    return false;
+  workspace_.markRecordUnchanged(page, row);
+  return true;
 }
 
 bool TransferEngine::writeParameterPage(int page) {
@@ -71,7 +76,10 @@ bool TransferEngine::writeParameterPage(int page) {
     return false;
   }
   // On the service parameters page a skipped record is followed by a release.
-  return attempts_.write(tableInfo(page).deviceTable, 1, std::get<std::string>(encoded), page == kServicePage);
+  if (!attempts_.write(tableInfo(page).deviceTable, 1, std::get<std::string>(encoded), page == kServicePage))
+    return false;
+  workspace_.markRecordUnchanged(page, 1);
+  return true;
 }
 
 bool TransferEngine::forClear(int page) {

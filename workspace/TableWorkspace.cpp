@@ -23,7 +23,10 @@ std::vector<std::string> TableData::record(int record) const {
 }
 
 TableWorkspace::TableWorkspace() {
-  for (int page = 0; page < kPageCount; ++page) tables_[size_t(page)] = emptyTable(page);
+  for (int page = 0; page < kPageCount; ++page) {
+    tables_[size_t(page)] = kept_[size_t(page)] = emptyTable(page);
+    loadedFileLabels_[size_t(page)] = "   ";
+  }
 }
 
 const TableData& TableWorkspace::table(int page) const {
@@ -42,8 +45,13 @@ const std::string& TableWorkspace::text(int page, int record, int field) const {
 
 void TableWorkspace::setText(int page, int record, int field, std::string text) {
   tableInfo(page);
-  tables_[size_t(page)].setText(record, field, std::move(text));
+  TableData& table = tables_[size_t(page)];
+  const std::string& kept = kept_[size_t(page)].text(record, field);
+  const int before = table.text(record, field) != kept;
+  const int after = text != kept;
+  table.setText(record, field, std::move(text));
   if (onChanged) onChanged(page, record);
+  setDiffering(page, differing_[size_t(page)] - before + after);
 }
 
 void TableWorkspace::replaceTable(int page, TableData data) {
@@ -52,8 +60,52 @@ void TableWorkspace::replaceTable(int page, TableData data) {
     throw std::invalid_argument("table shape differs from the catalogue");
   tables_[size_t(page)] = std::move(data);
   if (onChanged) onChanged(page, 0);
+  const TableData& kept = kept_[size_t(page)];
+  int differing = 0;
+  for (int record = 1; record <= info.records; ++record)
+    for (int field = 1; field <= info.fields; ++field)
+      differing += tables_[size_t(page)].text(record, field) != kept.text(record, field);
+  setDiffering(page, differing);
 }
 
-void TableWorkspace::setLoadedFileLabel(std::string path) { loadedFileLabel_ = std::move(path); }
+bool TableWorkspace::isChanged(int page) const {
+  tableInfo(page);
+  return differing_[size_t(page)] > 0;
+}
+
+void TableWorkspace::markUnchanged(int page) {
+  tableInfo(page);
+  kept_[size_t(page)] = tables_[size_t(page)];
+  setDiffering(page, 0);
+}
+
+void TableWorkspace::markRecordUnchanged(int page, int record) {
+  const TableData& table = this->table(page);
+  TableData& kept = kept_[size_t(page)];
+  int differing = differing_[size_t(page)];
+  for (int field = 1; field <= table.fields(); ++field) {
+    if (table.text(record, field) == kept.text(record, field)) continue;
+    kept.setText(record, field, table.text(record, field));
+    --differing;
+  }
+  setDiffering(page, differing);
+}
+
+void TableWorkspace::setDiffering(int page, int count) {
+  int& differing = differing_[size_t(page)];
+  const bool wasChanged = differing > 0;
+  differing = count;
+  if (wasChanged != (count > 0) && onChangedStateChanged) onChangedStateChanged(page);
+}
+
+const std::string& TableWorkspace::loadedFileLabel(int page) const {
+  tableInfo(page);
+  return loadedFileLabels_[size_t(page)];
+}
+
+void TableWorkspace::setLoadedFileLabel(int page, std::string path) {
+  tableInfo(page);
+  loadedFileLabels_[size_t(page)] = std::move(path);
+}
 
 }  // namespace ks

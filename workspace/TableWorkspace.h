@@ -53,18 +53,39 @@ class TableWorkspace {
   // Replaces a whole table at once (a committed load).
   void replaceTable(int page, TableData data);
 
-  // The full path of the table file most recently loaded whole; starts as
-  // three blanks, the design caption of the label that shows it.
-  const std::string& loadedFileLabel() const { return loadedFileLabel_; }
-  void setLoadedFileLabel(std::string path);
+  // Whether a page's texts differ from what it last held when it was read
+  // from the register, opened from a file, saved or written (at start: from
+  // empty). Every way of changing a text counts, and changing a text back
+  // clears the mark again.
+  bool isChanged(int page) const;
+  // The page's texts as they stand now are the ones kept (a file was opened
+  // or saved).
+  void markUnchanged(int page);
+  // One record as it stands now is the one kept (it was read from or written
+  // to the register).
+  void markRecordUnchanged(int page, int record);
+
+  // The full path of the page's table file: the one last opened whole or
+  // saved on that page. Starts as three blanks, the design caption of the
+  // label that shows it.
+  const std::string& loadedFileLabel(int page) const;
+  void setLoadedFileLabel(int page, std::string path);
 
   // Called after a record's texts changed (page, record) and after a table
   // was replaced (page, 0). One observer: the window's models hook here.
   std::function<void(int page, int record)> onChanged;
+  // Called when isChanged(page) turns from false to true or back.
+  std::function<void(int page)> onChangedStateChanged;
 
  private:
+  void setDiffering(int page, int count);
+
   std::array<TableData, kPageCount> tables_;
-  std::string loadedFileLabel_ = "   ";
+  // What each page held when it was last kept, and how many of its texts
+  // differ from that now.
+  std::array<TableData, kPageCount> kept_;
+  std::array<int, kPageCount> differing_{};
+  std::array<std::string, kPageCount> loadedFileLabels_;
 };
 
 }  // namespace ks

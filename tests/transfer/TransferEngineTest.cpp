@@ -125,7 +125,22 @@ TEST_F(TransferEngineTest, ErrorDialogAnswersAfterTenFailedReads) {
     EXPECT_EQ(workspace_.text(kOperators, 1, 2), cp1251("Оператор1"));
     EXPECT_EQ(workspace_.text(kOperators, 20, 2), c.rowsAfterRead ? cp1251("Оператор20") : "");
     EXPECT_EQ(message(0), c.rowsAfterRead ? messages::kDone : messages::kAborted);
+    EXPECT_TRUE(workspace_.isChanged(kOperators)) << "the row given up keeps its edit";
+    workspace_.setText(kOperators, 2, 2, "");
+    EXPECT_FALSE(workspace_.isChanged(kOperators)) << "the rows read are kept as read";
   }
+}
+
+// Each record written is kept as written; a record given up stays changed.
+TEST_F(TransferEngineTest, AWriteKeepsTheRecordsItWrote) {
+  connect(kDepartments, {"--error-record", "10:3"});
+  workspace_.setText(kDepartments, 1, 1, cp1251("Хліб"));
+  workspace_.setText(kDepartments, 3, 1, cp1251("Овочі"));
+  frontEnd_.dialogAnswers = {ErrorDialogAnswer::Skip};
+  engine().write();
+  EXPECT_TRUE(workspace_.isChanged(kDepartments));
+  workspace_.setText(kDepartments, 3, 1, "");
+  EXPECT_FALSE(workspace_.isChanged(kDepartments));
 }
 
 TEST_F(TransferEngineTest, RetryStartsAFreshSeriesThatCanSucceed) {

@@ -19,7 +19,7 @@ TEST(TableWorkspace, StartsEmptyWithTheLabelsDesignCaption) {
     EXPECT_EQ(t, ws.emptyTable(page));
   }
   EXPECT_EQ(ws.text(0, 10000, 10), "");
-  EXPECT_EQ(ws.loadedFileLabel(), "   ");
+  for (int page = 0; page < kPageCount; ++page) EXPECT_EQ(ws.loadedFileLabel(page), "   ");
 }
 
 TEST(TableWorkspace, TextsAreKeptExactlyAndNotifyTheirRecord) {
@@ -69,6 +69,54 @@ TEST(TableWorkspace, ReplacingWithAnotherShapeIsRefused) {
   EXPECT_THROW(ws.replaceTable(2, ws.emptyTable(1)), std::invalid_argument);
   EXPECT_THROW(ws.replaceTable(2, TableData(5, 4)), std::invalid_argument);
   EXPECT_EQ(ws.text(2, 1, 1), "1");
+}
+
+TEST(TableWorkspace, AChangedPageIsOneThatDiffersFromWhatWasLastKept) {
+  TableWorkspace ws;
+  std::vector<int> flips;
+  ws.onChangedStateChanged = [&](int page) { flips.push_back(page * 10 + int(ws.isChanged(page))); };
+
+  ws.setText(1, 2, 2, "Anna");
+  ws.setText(1, 3, 2, "Boris");
+  EXPECT_TRUE(ws.isChanged(1));
+  EXPECT_FALSE(ws.isChanged(0)) << "each page on its own";
+  ws.setText(1, 2, 2, "");
+  EXPECT_TRUE(ws.isChanged(1)) << "record 3 still differs";
+  ws.setText(1, 3, 2, "");
+  EXPECT_FALSE(ws.isChanged(1)) << "typed back to what was kept";
+
+  ws.setText(1, 2, 2, "Anna");
+  ws.markUnchanged(1);  // saved
+  EXPECT_FALSE(ws.isChanged(1));
+  ws.setText(1, 2, 2, "Anna");
+  EXPECT_FALSE(ws.isChanged(1)) << "the same text again is no change";
+  ws.setText(1, 2, 2, "");
+  EXPECT_TRUE(ws.isChanged(1)) << "emptying a kept text is a change";
+  EXPECT_EQ(flips, (std::vector<int>{11, 10, 11, 10, 11}));
+}
+
+TEST(TableWorkspace, ARecordKeptByATransferLeavesTheOtherRecordsChanged) {
+  TableWorkspace ws;
+  ws.setText(0, 5, 3, "Хліб");
+  ws.setText(0, 9000, 1, "9000");
+  ws.markRecordUnchanged(0, 5);  // written
+  EXPECT_TRUE(ws.isChanged(0));
+  ws.markRecordUnchanged(0, 9000);
+  EXPECT_FALSE(ws.isChanged(0));
+  ws.setText(0, 5, 3, "");
+  EXPECT_TRUE(ws.isChanged(0)) << "record 5 was kept with its text";
+}
+
+TEST(TableWorkspace, AReplacedTableIsComparedWithWhatWasKept) {
+  TableWorkspace ws;
+  TableData loaded = ws.emptyTable(3);
+  loaded.setText(20, 1, "Овочі");
+  ws.replaceTable(3, loaded);
+  EXPECT_TRUE(ws.isChanged(3));
+  ws.markUnchanged(3);  // opened
+  ws.setText(3, 20, 1, "x");
+  ws.replaceTable(3, loaded);  // e.g. an undo puts the whole table back
+  EXPECT_FALSE(ws.isChanged(3));
 }
 
 }  // namespace
