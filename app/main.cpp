@@ -8,6 +8,7 @@
 
 #include "ui/GuardedApplication.h"
 #include "ui/GuardedHandler.h"
+#include "ui/QtTranslations.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   // icon, and the window keeps the default one.
   app.setDesktopFileName(QStringLiteral("ks740cfg"));
   app.setWindowIcon(QIcon::fromTheme(QStringLiteral("ks740cfg")));
+  ks::installQtRussianTranslations(app);
   try {
     ks::TForm1 Form1;
     ks::TForm2 Form2(&Form1);

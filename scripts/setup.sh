@@ -7,6 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-serialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-translations-l10n
   xvfb xdotool x11-utils fonts-dejavu-core
   librsvg2-bin  # renders the icon's sizes
   # the Debian package and its test: cpack's shlibdeps, the validators, and

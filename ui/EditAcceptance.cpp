@@ -1,6 +1,7 @@
 #include "ui/EditAcceptance.h"
 
 #include <QList>
+#include <algorithm>
 
 #include "codec/SendableText.h"
 #include "workspace/Cp1251.h"
@@ -16,6 +17,10 @@ EditAcceptance notInCodePage(const QString& character) {
   return refused(QStringLiteral("Знак «%1» нельзя записать в кодировке Windows-1251.").arg(character));
 }
 
+constexpr char16_t kControlPictures = u'\u2400';  // ␀; ␁ to ␟ follow
+constexpr char16_t kDeletePicture = u'\u2421';    // ␡
+constexpr char16_t kNoCharacter = u'\uFFFD';      // �, for 0x98
+
 }  // namespace
 
 EditAcceptance acceptEditedText(const QString& text) {
@@ -29,6 +34,35 @@ EditAcceptance acceptEditedText(const QString& text) {
     return refused(QStringLiteral("Управляющие символы (перевод строки, табуляция) в тексте недопустимы."));
   }
   return {std::move(bytes), {}};
+}
+
+QString shownText(const std::string& bytes) {
+  QString text = fromCp1251(bytes);
+  // One character per byte. A ";" is refused too, but it shows itself.
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[size_t(i)]);
+    if (isSendableByte(byte) || byte == ';') continue;
+    if (byte < 0x20) text[i] = QChar(char16_t(kControlPictures + byte));
+    else if (byte == 0x7F) text[i] = QChar(kDeletePicture);
+    else text[i] = QChar(kNoCharacter);
+  }
+  return text;
+}
+
+EditAcceptance acceptEdit(const std::string& stored, const QString& edited) {
+  // One shown character per stored byte, so positions in the one are
+  // positions in the other.
+  const QString shown = shownText(stored);
+  const qsizetype shorter = std::min(shown.size(), edited.size());
+  qsizetype head = 0;
+  while (head < shorter && shown[head] == edited[head]) ++head;
+  qsizetype tail = 0;
+  while (tail < shorter - head && shown[shown.size() - 1 - tail] == edited[edited.size() - 1 - tail]) ++tail;
+
+  EditAcceptance typed = acceptEditedText(edited.mid(head, edited.size() - head - tail));
+  if (!typed.bytes) return typed;
+  typed.bytes = stored.substr(0, size_t(head)) + *typed.bytes + stored.substr(stored.size() - size_t(tail));
+  return typed;
 }
 
 }  // namespace ks

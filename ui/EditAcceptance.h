@@ -6,6 +6,12 @@
 // and whatever the register may not be sent (isSendableByte): a ";" (it would
 // split the field on the line and shift fields in a file) and control
 // characters (line breaks, tabs).
+//
+// A text read from the register or a file may already hold bytes that may
+// not be sent and that show nothing: control bytes and 0x98, the one byte
+// without a character. They are shown as visible marks, and an edit is judged
+// only by what the operator typed or pasted: the unchanged start and end of
+// the text keep their bytes.
 
 #include <QString>
 #include <optional>
@@ -19,5 +25,16 @@ struct EditAcceptance {
 };
 
 EditAcceptance acceptEditedText(const QString& text);
+
+// A stored text as a cell or box shows it: one character per byte, with a
+// visible mark for each byte that shows nothing (control bytes as the
+// control pictures ␀ to ␟ and ␡, 0x98 as �).
+QString shownText(const std::string& bytes);
+
+// The edit of a cell or box that showed `stored` (as shownText shows it):
+// what the operator typed or pasted in place of the old text's middle is
+// checked as above; the start and end they left untouched keep their bytes,
+// whatever those are. An unchanged text is always accepted.
+EditAcceptance acceptEdit(const std::string& stored, const QString& edited);
 
 }  // namespace ks

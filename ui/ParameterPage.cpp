@@ -45,13 +45,13 @@ void ParameterPage::refresh() {
 }
 
 void ParameterPage::show(int field) {
-  const QString text = fromCp1251(workspace_.text(page_, 1, field));
+  const QString text = shownText(workspace_.text(page_, 1, field));
   QLineEdit* edit = box(field);
   if (edit->text() != text) edit->setText(text);
 }
 
 void ParameterPage::commit(int field, const QString& text) {
-  EditAcceptance accepted = acceptEditedText(text);
+  EditAcceptance accepted = acceptEdit(workspace_.text(page_, 1, field), text);
   if (!accepted.bytes) {
     show(field);
     emit editRefused(accepted.refusal);

@@ -27,6 +27,7 @@ QMessageBox::StandardButtons qtButtons(DialogButtons buttons) {
   switch (buttons) {
     case DialogButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case DialogButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case DialogButtons::SaveDiscardCancel: return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     case DialogButtons::Ok: break;
   }
   return QMessageBox::Ok;
@@ -38,11 +39,13 @@ DialogAnswer answerOf(int button, DialogButtons buttons) {
     case QMessageBox::No: return DialogAnswer::No;
     case QMessageBox::Cancel: return DialogAnswer::Cancel;
     case QMessageBox::Ok: return DialogAnswer::Ok;
+    case QMessageBox::Save: return DialogAnswer::Save;
+    case QMessageBox::Discard: return DialogAnswer::Discard;
     default: break;
   }
   // Escape or the close box.
   if (buttons == DialogButtons::YesNo) return DialogAnswer::No;
-  if (buttons == DialogButtons::OkCancel) return DialogAnswer::Cancel;
+  if (buttons == DialogButtons::OkCancel || buttons == DialogButtons::SaveDiscardCancel) return DialogAnswer::Cancel;
   return DialogAnswer::Ok;
 }
 

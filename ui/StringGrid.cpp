@@ -7,11 +7,27 @@
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 
+#include "ui/WindowFont.h"
+
 namespace ks {
 namespace {
 
 // At most about 20 scrolls or repaints a second while a transfer runs.
 constexpr int kFollowIntervalMs = 50;
+// A heading is made no smaller than this to fit its column.
+constexpr int kSmallestHeadingPixels = 8;
+
+// nullopt when `text` fits `room` pixels in `font`; otherwise `font` made
+// smaller until it fits, or as small as a heading gets.
+std::optional<QFont> smallerToFit(const QFont& font, const QString& text, int room) {
+  if (QFontMetrics(font).horizontalAdvance(text) <= room) return std::nullopt;
+  QFont smaller = font;
+  for (int pixels = QFontInfo(font).pixelSize() - 1; pixels >= kSmallestHeadingPixels; --pixels) {
+    smaller.setPixelSize(pixels);
+    if (QFontMetrics(smaller).horizontalAdvance(text) <= room) break;
+  }
+  return smaller;
+}
 
 }  // namespace
 
@@ -34,6 +50,9 @@ StringGrid::StringGrid(TableWorkspace& workspace, int page, QWidget* parent)
     colours.setColor(QPalette::Disabled, role, colours.color(QPalette::Active, role));
   setPalette(colours);
 
+  // The headers take the window's font, not a font the desktop may set for
+  // headers alone: the heading row's height is made for it.
+  for (QHeaderView* header : {verticalHeader(), horizontalHeader()}) header->setFont(windowFont());
   QHeaderView* rows = verticalHeader();
   rows->setSectionResizeMode(QHeaderView::Fixed);
   rows->setMinimumSectionSize(8);
@@ -46,6 +65,8 @@ StringGrid::StringGrid(TableWorkspace& workspace, int page, QWidget* parent)
   columns->setHighlightSections(false);
   columns->setFixedHeight(info.rowHeight + 2);
   setColumnWidths(info.designColumnWidths);
+  // A column the operator narrows or widens gets its heading fitted again.
+  connect(columns, &QHeaderView::sectionResized, this, [this] { fitHeadings(); });
 
   // The corner cell is the view's private corner button; it gets the
   // heading of column 0 painted on it.
@@ -67,6 +88,21 @@ void StringGrid::setColumnWidths(const std::vector<int>& widths) {
   verticalHeader()->setFixedWidth(widths[0]);
   for (size_t column = 1; column < widths.size(); ++column)
     horizontalHeader()->resizeSection(int(column) - 1, widths[column]);
+  fitHeadings();
+}
+
+void StringGrid::fitHeadings() {
+  if (!model_.labelsShown()) return;
+  QHeaderView* columns = horizontalHeader();
+  const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, columns);
+  std::vector<std::optional<QFont>> fonts;
+  for (int column = 0; column < model_.columnCount(); ++column)
+    fonts.push_back(smallerToFit(columns->font(), model_.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                 columns->sectionSize(column) - margin));
+  model_.setHeadingFonts(Qt::Horizontal, std::move(fonts));
+  // The row labels share one font, the one the widest of them fits.
+  QHeaderView* rows = verticalHeader();
+  model_.setHeadingFonts(Qt::Vertical, {smallerToFit(rows->font(), widestRowLabel_, rows->width() - margin)});
 }
 
 void StringGrid::setEditable(bool editable) {
@@ -94,6 +130,13 @@ void StringGrid::applyTopRow() {
 
 void StringGrid::showLabels() {
   model_.showLabels();
+  const QFontMetrics metrics(verticalHeader()->font());
+  widestRowLabel_ = model_.cornerText();
+  for (int row = 0; row < model_.rowCount(); ++row) {
+    const QString label = model_.headerData(row, Qt::Vertical, Qt::DisplayRole).toString();
+    if (metrics.horizontalAdvance(label) > metrics.horizontalAdvance(widestRowLabel_)) widestRowLabel_ = label;
+  }
+  fitHeadings();
   if (auto* corner = findChild<QAbstractButton*>()) corner->update();
 }
 

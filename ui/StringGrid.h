@@ -44,10 +44,13 @@ class StringGrid : public QTableView {
 
  private:
   void applyTopRow();
+  // Headings and row labels that do not fit their room get a smaller font.
+  void fitHeadings();
   bool paintCorner(QWidget* corner);
 
   TableGridModel model_;
   int topRow_ = 1;
+  QString widestRowLabel_;  // of the row labels and the corner text
   bool applyingTopRow_ = false;
   QTimer scrollTimer_;
   QTimer repaintTimer_;

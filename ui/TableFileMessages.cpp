@@ -52,4 +52,9 @@ FileMessage saveFailureMessage(const SaveResult& result) {
   return {kWriteErrorText, kSaveCaption, DialogButtons::OkCancel};
 }
 
+FileMessage withFileName(FileMessage message, const QString& path) {
+  message.text += QStringLiteral("\nФайл: ") + path;
+  return message;
+}
+
 }  // namespace ks

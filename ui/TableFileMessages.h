@@ -25,4 +25,7 @@ FileMessage loadFailureMessage(const LoadResult& result);
 // The box for a save that did not complete (status other than Ok).
 FileMessage saveFailureMessage(const SaveResult& result);
 
+// The message with the file it is about on a line of its own at the end.
+FileMessage withFileName(FileMessage message, const QString& path);
+
 }  // namespace ks

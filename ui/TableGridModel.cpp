@@ -8,8 +8,7 @@ TableGridModel::TableGridModel(TableWorkspace& workspace, int page, QObject* par
     : QAbstractTableModel(parent),
       workspace_(workspace),
       info_(tableInfo(page)),
-      page_(page),
-      decoder_("windows-1251") {}
+      page_(page) {}
 
 int TableGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : info_.records; }
 
@@ -19,10 +18,17 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
   const std::string& bytes = workspace_.text(page_, index.row() + 1, index.column() + 1);
   if (bytes.empty()) return QString();
-  return QString(decoder_.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size()))));
+  return shownText(bytes);
 }
 
 QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role == Qt::FontRole || role == Qt::ToolTipRole) {
+    const std::optional<QFont>* font = &rowLabelFont_;
+    if (orientation == Qt::Horizontal)
+      font = size_t(section) < columnHeadingFonts_.size() ? &columnHeadingFonts_[size_t(section)] : nullptr;
+    if (!font || !*font) return {};
+    return role == Qt::FontRole ? QVariant(**font) : headerData(section, orientation, Qt::DisplayRole);
+  }
   if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
   if (!labelsShown_) return QString();
   if (orientation == Qt::Horizontal) {
@@ -42,12 +48,13 @@ Qt::ItemFlags TableGridModel::flags(const QModelIndex& index) const {
 
 bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole || !editable_) return false;
-  EditAcceptance accepted = acceptEditedText(value.toString());
+  const std::string& stored = workspace_.text(page_, index.row() + 1, index.column() + 1);
+  EditAcceptance accepted = acceptEdit(stored, value.toString());
   if (!accepted.bytes) {
     emit editRefused(accepted.refusal);
     return false;
   }
-  if (*accepted.bytes == workspace_.text(page_, index.row() + 1, index.column() + 1)) return true;
+  if (*accepted.bytes == stored) return true;
   workspace_.setText(page_, index.row() + 1, index.column() + 1, std::move(*accepted.bytes));
   return true;
 }
@@ -55,6 +62,19 @@ bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, in
 QString TableGridModel::cornerText() const { return labelsShown_ ? QString::fromUtf8(info_.headings[0]) : QString(); }
 
 void TableGridModel::setEditable(bool editable) { editable_ = editable; }
+
+void TableGridModel::setHeadingFonts(Qt::Orientation orientation, std::vector<std::optional<QFont>> fonts) {
+  if (orientation == Qt::Horizontal) {
+    if (fonts == columnHeadingFonts_) return;
+    columnHeadingFonts_ = std::move(fonts);
+    emit headerDataChanged(Qt::Horizontal, 0, info_.fields - 1);
+    return;
+  }
+  std::optional<QFont> font = fonts.empty() ? std::nullopt : fonts.front();
+  if (font == rowLabelFont_) return;
+  rowLabelFont_ = std::move(font);
+  emit headerDataChanged(Qt::Vertical, 0, info_.records - 1);
+}
 
 void TableGridModel::showLabels() {
   labelsShown_ = true;

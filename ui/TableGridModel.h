@@ -7,7 +7,9 @@
 // dataChanged per record.
 
 #include <QAbstractTableModel>
-#include <QStringDecoder>
+#include <QFont>
+#include <optional>
+#include <vector>
 
 #include "workspace/TableWorkspace.h"
 
@@ -40,6 +42,11 @@ class TableGridModel : public QAbstractTableModel {
   void showLabels();
   bool labelsShown() const { return labelsShown_; }
 
+  // The font of the headings that do not fit their columns at the header's
+  // own font (empty for those that do); such a heading also has its full text
+  // as its hint. Set by the view, which knows the widths.
+  void setHeadingFonts(Qt::Orientation orientation, std::vector<std::optional<QFont>> fonts);
+
   // The workspace's change notice: record 1 and up, or 0 for the whole table.
   void recordChanged(int record);
 
@@ -53,10 +60,9 @@ class TableGridModel : public QAbstractTableModel {
   const int page_;
   bool editable_ = true;
   bool labelsShown_ = false;
-  // Windows-1251 is a single-byte code page: no decoding state carries from
-  // one text to the next, so one decoder (set up as fromCp1251's) serves
-  // every cell.
-  mutable QStringDecoder decoder_;
+  // Per column heading; the row labels share one entry.
+  std::vector<std::optional<QFont>> columnHeadingFonts_;
+  std::optional<QFont> rowLabelFont_;
 };
 
 }  // namespace ks

@@ -43,6 +43,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), dialogs_(std::make_unique<QtU
   buildControls();
   connectHandlers();
   workspace_.onChanged = [this](int page, int record) { workspaceChanged(page, record); };
+  workspace_.onChangedStateChanged = [this](int page) { showChangedMark(page); };
 
   int width = kClientWidth + kFrameAllowanceWidth;
   int height = kClientHeight + kFrameAllowanceHeight;
@@ -57,6 +58,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), dialogs_(std::make_unique<QtU
 
 TForm1::~TForm1() {
   workspace_.onChanged = nullptr;
+  workspace_.onChangedStateChanged = nullptr;
   // The grids and boxes refer to the workspace, which goes before the
   // window's children would.
   delete PageControl1;
@@ -139,6 +141,14 @@ void TForm1::PageControl1Change() {
   }
   Button2->setEnabled(true);
   Button3->setEnabled(true);
+  showFileLabel();
+}
+
+void TForm1::showFileLabel() {
+  const QString path = QString::fromStdString(workspace_.loadedFileLabel(activePage()));
+  Label5->setText(path);
+  // A long path is cut at the label's end; the whole of it is the hint.
+  Label5->setToolTip(path.trimmed());
 }
 
 void TForm1::Button1Click() { close(); }

@@ -7,7 +7,8 @@
 // Handlers live in several files by subject: Unit1.cpp (frame, phases,
 // layout, page change, Close, About, the front end), Unit1Build.cpp (the
 // controls), Unit1Panel.cpp (connection panel and Stop), Unit1Transfers.cpp
-// (read, write, clear) and Unit1Files.cpp (open and save).
+// (read, write, clear), Unit1Files.cpp (open and save) and Unit1Changes.cpp
+// (the changed pages' tab marks and the question before their edits go).
 
 #include <QWidget>
 #include <array>
@@ -58,6 +59,15 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   // Layout rule for a proposed outer size: places the controls and gives
   // the size allowed. Always allows a size.
   bool FormCanResize(int& newWidth, int& newHeight);
+
+  // Saves page `page` through the save dialog, as "Сохранить" does on the
+  // active page; true when the file was written.
+  bool savePage(int page);
+  // Before a page's edits would be lost: when the page is changed, asks
+  // "Сохранить изменения?" and saves it on Save. True when the caller may go
+  // on (nothing changed, Discard, or saved), false on Cancel or a save that
+  // did not happen.
+  bool keepChanges(int page);
 
   // Shows an error that escaped a handler, with its text.
   void reportError(const QString& text);
@@ -114,6 +124,8 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
 
  protected:
   bool event(QEvent* event) override;
+  // Close, the window manager's close and Alt+F4: asks for each changed page.
+  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -129,6 +141,9 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   void setTransferButtonsEnabled(bool enabled);
   void setSelectorsEnabled(bool enabled);
   void workspaceChanged(int page, int record);
+  void showChangedMark(int page);
+  // Label5: the file of the active page.
+  void showFileLabel();
   void refuseEdit(const QString& reason);
   QWidget* control(TransferControl control) const;
 

@@ -77,8 +77,8 @@ void TForm1::buildNotebook() {
   StringGrid3 = grids_[2];
   StringGrid4 = grids_[3];
   StringGrid5 = grids_[4];
-  // The loaded-file label starts as its design caption, three blanks.
-  Label5 = named(new QLabel(QString::fromStdString(workspace_.loadedFileLabel()), this), "Label5",
+  // The file label starts as its design caption, three blanks.
+  Label5 = named(new QLabel(QString::fromStdString(workspace_.loadedFileLabel(kArticlesPage)), this), "Label5",
                  {16, 244, 705, 16});
 }
 
@@ -89,7 +89,7 @@ void TForm1::buildCodingInterval() {
   Edit2 = named(new QLineEdit(QStringLiteral("1"), GroupBox2), "Edit2", {192, 20, 80, 21});
   place(label("Конец", GroupBox2), {300, 23, 64, 15});
   Edit3 = named(new QLineEdit(QStringLiteral("10000"), GroupBox2), "Edit3", {368, 20, 80, 21});
-  place(label("Номер первой записи в ЭККА:", GroupBox2), {452, 23, 172, 15});
+  place(label("Номер первой записи в ЭККА:", GroupBox2), {450, 23, 175, 15});
   Edit4 = named(new QLineEdit(GroupBox2), "Edit4", {628, 20, 78, 21});
 }
 
@@ -101,7 +101,8 @@ void TForm1::buildTransferControls() {
   ProgressBar1->setValue(0);
   ProgressBar1->setTextVisible(false);
   Button6 = button("Button6", "Стоп", {240, 360, 75, 25}, this);
-  Button9 = button("Button9", "Прочитать из KS740R", {320, 360, 129, 25}, this);
+  // A little wider than designed, so that its text clears the edges.
+  Button9 = button("Button9", "Прочитать из KS740R", {320, 360, 133, 25}, this);
   Button4 = button("Button4", "Записать в KS740R", {456, 360, 137, 25}, this);
   Button8 = button("Button8", "Очистить", {608, 360, 75, 25}, this);
   Button3 = button("Button3", "Открыть", {240, 400, 75, 25}, this);

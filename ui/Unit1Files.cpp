@@ -61,6 +61,7 @@ class FileProgress {
 
 void TForm1::Button3Click() {
   const int page = activePage();
+  if (!keepChanges(page)) return;
   const std::optional<QString> path = OpenDialog1.execute(*dialogs_, page);
   if (!path) return;
   repaint();
@@ -79,17 +80,19 @@ void TForm1::Button3Click() {
   if (complete && !isGridPage(page)) repaint();
   progress.finish(result.status != LoadResult::Status::CannotOpen, complete);
   if (!complete) {
-    showFileMessage(*dialogs_, loadFailureMessage(result));
+    showFileMessage(*dialogs_, withFileName(loadFailureMessage(result), *path));
     return;
   }
-  workspace_.setLoadedFileLabel(path->toStdString());
-  Label5->setText(*path);
+  workspace_.markUnchanged(page);
+  workspace_.setLoadedFileLabel(page, path->toStdString());
+  showFileLabel();
 }
 
-void TForm1::Button2Click() {
-  const int page = activePage();
+void TForm1::Button2Click() { savePage(activePage()); }
+
+bool TForm1::savePage(int page) {
   const std::optional<QString> path = SaveDialog1.execute(*dialogs_, page);
-  if (!path) return;
+  if (!path) return false;
   repaint();
 
   FileProgress progress(*this);
@@ -103,10 +106,15 @@ void TForm1::Button2Click() {
   progress.finish(result.status != SaveResult::Status::CannotOpen, complete);
   if (!complete) {
     // The dialog keeps the name, to offer it again.
-    showFileMessage(*dialogs_, saveFailureMessage(result));
-    return;
+    showFileMessage(*dialogs_, withFileName(saveFailureMessage(result), *path));
+    return false;
   }
   SaveDialog1.setFileName({});
+  workspace_.markUnchanged(page);
+  // The label showing the saved file is the sign that the save happened.
+  workspace_.setLoadedFileLabel(page, path->toStdString());
+  showFileLabel();
+  return true;
 }
 
 }  // namespace ks

@@ -8,7 +8,11 @@
 
 namespace ks {
 
-void TForm1::Button9Click() { TransferEngine(*this, *this, workspace_).read(); }
+void TForm1::Button9Click() {
+  // Without a register the read only says so; with one, it replaces the page.
+  if (ecrNumber > 0 && !keepChanges(activePage())) return;
+  TransferEngine(*this, *this, workspace_).read();
+}
 
 void TForm1::Button4Click() { TransferEngine(*this, *this, workspace_).write(); }
 

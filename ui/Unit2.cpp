@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "ui/WindowFont.h"
 
@@ -13,7 +14,6 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(QStringLiteral("О программе"));
   setFont(windowFont());
-  setFixedSize(290, 142);
 
   Label1 = new QLabel(aboutLines().join(u'\n'), this);
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -21,12 +21,25 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   labelFont.setPixelSize(12);
   Label1->setFont(labelFont);
   Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  Label1->setGeometry(0, 4, 290, 104);
 
   Button1 = new QPushButton(QStringLiteral("Закрыть"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setGeometry(208, 112, 75, 25);
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+  fitToText();
+}
+
+void TForm2::fitToText() {
+  // As designed (client 290 x 142, text from 4 to 108, the button at 208,
+  // 112), but never smaller than the text: a larger font widens and lengthens
+  // the window, and the button keeps its place below the text at the right.
+  constexpr int kWidth = 290, kTextTop = 4, kTextHeight = 104, kButtonGap = 4, kSideGap = 8;
+  constexpr int kButtonWidth = 75, kButtonHeight = 25, kButtonRight = 7, kButtonBottom = 5;
+  const QSize text = Label1->sizeHint();
+  const int width = std::max(kWidth, text.width() + 2 * kSideGap);
+  Label1->setGeometry(0, kTextTop, width, std::max(kTextHeight, text.height()));
+  const int buttonTop = Label1->geometry().bottom() + 1 + kButtonGap;
+  Button1->setGeometry(width - kButtonRight - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+  setFixedSize(width, buttonTop + kButtonHeight + kButtonBottom);
 }
 
 QStringList TForm2::aboutLines() {

@@ -26,6 +26,9 @@ class TForm2 : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  void fitToText();
 };
 
 }  // namespace ks

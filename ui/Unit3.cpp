@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "ui/WindowFont.h"
 
@@ -12,6 +13,9 @@ namespace {
 // what remains inside a sizeable frame with a normal caption.
 constexpr int kClientWidth = 390;
 constexpr int kClientHeight = 80;
+// Room between the text and buttons and the window's right and lower edges.
+constexpr int kRightMargin = 3;
+constexpr int kBottomMargin = 7;
 constexpr int kLeft = 233;
 constexpr int kTop = 231;
 
@@ -19,7 +23,8 @@ QPushButton* makeButton(const char* name, const char* caption, QRect place, QWid
   auto* button = new QPushButton(QString::fromUtf8(caption), parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(place);
-  button->setAutoDefault(false);
+  // Return presses the button that has the focus, as on any desktop dialog.
+  button->setAutoDefault(true);
   return button;
 }
 
@@ -31,7 +36,6 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
                  Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Ошибка чтения/записи"));
   setFont(windowFont());
-  resize(kClientWidth, kClientHeight);
   move(kLeft, kTop);
 
   Label1 = new QLabel(QStringLiteral("Ошибка записи/чтения таблицы ЭККА - запись пропущена"), this);
@@ -50,9 +54,32 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
+  fitToText();
+}
+
+void TForm3::fitToText() {
+  // Each label as wide as its text at the least, and the window as wide as
+  // the widest with the designed margin. The buttons keep their designed
+  // distance from the right edge, where the text ends as designed.
+  int right = kClientWidth - kRightMargin;
+  int bottom = kClientHeight - kBottomMargin;
+  for (QLabel* label : findChildren<QLabel*>()) {
+    if (label->isHidden()) continue;
+    const QSize text = label->sizeHint();
+    label->resize(std::max(label->width(), text.width()), std::max(label->height(), text.height()));
+    right = std::max(right, label->geometry().right() + 1);
+  }
+  const int shift = right - (kClientWidth - kRightMargin) - buttonShift_;
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    button->move(button->x() + shift, button->y());
+    bottom = std::max(bottom, button->geometry().bottom() + 1);
+  }
+  buttonShift_ += shift;
+  resize(right + kRightMargin, bottom + kBottomMargin);
 }
 
 ErrorDialogChoice TForm3::ask() {
+  fitToText();
   choice_ = ErrorDialogChoice::Closed;
   Button1->setFocus();
   exec();

@@ -36,6 +36,9 @@ class TForm3 : public QDialog {
 
  private:
   void choose(ErrorDialogChoice choice);
+  // Sizes the labels and the window to the texts (shown before each ask).
+  void fitToText();
+  int buttonShift_ = 0;
   ErrorDialogChoice choice_ = ErrorDialogChoice::Closed;
 };
 

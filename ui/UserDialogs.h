@@ -11,10 +11,10 @@
 namespace ks {
 
 enum class DialogIcon { None, Information, Warning, Error };
-enum class DialogButtons { Ok, OkCancel, YesNo };
+enum class DialogButtons { Ok, OkCancel, YesNo, SaveDiscardCancel };
 // Closing a box with its close box or Escape answers Cancel or No where the
 // box has one of them, otherwise Ok.
-enum class DialogAnswer { Ok, Cancel, Yes, No };
+enum class DialogAnswer { Ok, Cancel, Yes, No, Save, Discard };
 
 // The operator's answer to the read/write error dialog (TForm3).
 enum class ErrorDialogChoice {

@@ -87,7 +87,7 @@ TEST_F(TableFileReaderTest, FailedLoadReportsWhereAndChangesNothing) {
     EXPECT_EQ(result.firstChar, c.firstChar);
     expectUnchanged(c.page);
   }
-  EXPECT_EQ(ws.loadedFileLabel(), "   ");
+  for (int page = 0; page < kPageCount; ++page) EXPECT_EQ(ws.loadedFileLabel(page), "   ");
 }
 
 TEST_F(TableFileReaderTest, FileThatCannotBeOpened) {
@@ -119,7 +119,7 @@ TEST_F(TableFileReaderTest, CompleteGridLoadReplacesEveryField) {
   EXPECT_EQ(ws.record(1, 20), (std::vector<std::string>{"20", "N", ""}));
   EXPECT_EQ(progress.size(), 20u);
   EXPECT_EQ(progress.back(), 20);
-  EXPECT_EQ(ws.loadedFileLabel(), "   ") << "the window sets the label, not the reader";
+  EXPECT_EQ(ws.loadedFileLabel(1), "   ") << "the window sets the label, not the reader";
 }
 
 TEST_F(TableFileReaderTest, ArticlesFileOnTheOperatorsPageTakesThreeFields) {

@@ -244,9 +244,9 @@ class MainWindowTest : public QObject {
 
     form->workspace().setText(6, 1, 5, "5");
     QCOMPARE(form->findChild<QLineEdit*>("Edit20")->text(), QString("5"));
-    // The byte Windows-1251 leaves undefined shows as the workspace decodes it.
+    // The byte Windows-1251 leaves undefined shows as a visible mark.
     form->workspace().setText(2, 1, 3, std::string("A\x98"));
-    QCOMPARE(cell(2, 1, 3), fromCp1251("A\x98"));
+    QCOMPARE(cell(2, 1, 3), QString("A�"));
   }
 
   void editingThroughTheGrid() {
@@ -279,6 +279,42 @@ class MainWindowTest : public QObject {
     QCOMPARE(dialogs->shown[0].text,
              QString("Знак «;» в тексте недопустим: он разделяет поля записи. Прежний текст оставлен."));
     QCOMPARE(dialogs->shown[0].icon, DialogIcon::Warning);
+  }
+
+  // A tab read from a file or the register shows as ␉; Return on the cell
+  // untouched, or after typing beside it, is accepted and keeps the tab; in a
+  // box, typing beside such a byte is accepted too.
+  void unsendableBytesAlreadyStored() {
+    showActive();
+    form->PageControl1->setCurrentIndex(1);
+    form->workspace().setText(1, 1, 2, "a\tb");
+    QCOMPARE(cell(1, 1, 2), QString("a␉b"));
+    StringGrid* operators = form->StringGrid2;
+    operators->setFocus();
+    operators->setCurrentIndex(operators->model()->index(0, 1));
+    QTest::keyClick(operators, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(qApp->focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QString("a␉b"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(qApp->focusWidget(), static_cast<QWidget*>(operators));  // the editor closed
+    QCoreApplication::processEvents();
+    QVERIFY(dialogs->shown.empty());
+    QCOMPARE(form->workspace().text(1, 1, 2), std::string("a\tb"));
+
+    form->PageControl1->setCurrentIndex(5);
+    form->workspace().setText(5, 1, 1, "1\x98");
+    auto* number = child<QLineEdit>("Edit5");
+    QCOMPARE(number->text(), QString("1�"));
+    number->setFocus();
+    number->end(false);
+    QTest::keyClicks(number, "2");
+    QCOMPARE(form->workspace().text(5, 1, 1), std::string("1\x98" "2"));
+    QTest::keyClick(number, Qt::Key_Backspace);
+    QTest::keyClick(number, Qt::Key_Backspace);
+    QCOMPARE(form->workspace().text(5, 1, 1), std::string("1"));
+    QCoreApplication::processEvents();
+    QVERIFY(dialogs->shown.empty());
   }
 
   void refusalsThroughTheModel_data() {
@@ -488,7 +524,7 @@ class MainWindowTest : public QObject {
     TForm2 about(form.get());
     QCOMPARE(about.windowTitle(), QString("О программе"));
     QVERIFY(!(about.windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(about.size(), QSize(290, 142));
+    QVERIFY(about.width() >= 290 && about.height() >= 142);  // grows with its text
     const QStringList lines = about.Label1->text().split('\n');
     QCOMPARE(lines.size(), 7);
     QCOMPARE(lines.mid(0, 4), (QStringList{"ПО KS740Cfg Версия 1.55 31.03.2010", "Программирование/считывание ",
@@ -497,28 +533,42 @@ class MainWindowTest : public QObject {
     about.show();
     QTest::mouseClick(about.Button1, Qt::LeftButton);
     QVERIFY(!about.isVisible());
+    about.show();
+    about.Button1->setFocus();
+    QTest::keyClick(about.Button1, Qt::Key_Return);
+    QVERIFY(!about.isVisible());
   }
 
   void errorDialogButtons_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<ErrorDialogChoice>("choice");
-    QTest::newRow("Пропустить") << "Button1" << ErrorDialogChoice::Skip;
-    QTest::newRow("Завершить операцию") << "Button2" << ErrorDialogChoice::Abort;
-    QTest::newRow("Повторить") << "Button3" << ErrorDialogChoice::Retry;
-    QTest::newRow("close box") << "" << ErrorDialogChoice::Closed;
+    QTest::addColumn<int>("key");  // pressed on the named button instead of a click; 0: click
+    QTest::newRow("Пропустить") << "Button1" << ErrorDialogChoice::Skip << 0;
+    QTest::newRow("Завершить операцию") << "Button2" << ErrorDialogChoice::Abort << 0;
+    QTest::newRow("Повторить") << "Button3" << ErrorDialogChoice::Retry << 0;
+    QTest::newRow("close box") << "" << ErrorDialogChoice::Closed << 0;
+    QTest::newRow("Return on Пропустить") << "Button1" << ErrorDialogChoice::Skip << int(Qt::Key_Return);
+    QTest::newRow("Enter on Повторить") << "Button3" << ErrorDialogChoice::Retry << int(Qt::Key_Enter);
+    QTest::newRow("Escape") << "Button2" << ErrorDialogChoice::Closed << int(Qt::Key_Escape);
   }
   void errorDialogButtons() {
     QFETCH(QString, button);
     QFETCH(ErrorDialogChoice, choice);
+    QFETCH(int, key);
     TForm3 dialog(form.get());
     QCOMPARE(dialog.windowTitle(), QString("Ошибка чтения/записи"));
     QCOMPARE(dialog.Label1->text(), QString("Ошибка записи/чтения таблицы ЭККА - запись пропущена"));
     QVERIFY(dialog.Label1->font().italic());
     QTimer::singleShot(0, &dialog, [&] {
-      if (button.isEmpty())
+      auto* target = dialog.findChild<QPushButton*>(button);
+      if (button.isEmpty()) {
         dialog.close();
-      else
-        QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+      } else if (key) {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+      } else {
+        QTest::mouseClick(target, Qt::LeftButton);
+      }
     });
     QCOMPARE(dialog.ask(), choice);
     QVERIFY(!dialog.isVisible());

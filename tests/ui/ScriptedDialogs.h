@@ -55,7 +55,7 @@ class ScriptedDialogs : public UserDialogs {
     note(ShownKind::MessageBox);
     if (!answers.empty()) return take(answers);
     if (buttons == DialogButtons::YesNo) return DialogAnswer::No;
-    if (buttons == DialogButtons::OkCancel) return DialogAnswer::Cancel;
+    if (buttons == DialogButtons::OkCancel || buttons == DialogButtons::SaveDiscardCancel) return DialogAnswer::Cancel;
     return DialogAnswer::Ok;
   }
 

@@ -199,6 +199,40 @@ class WindowRulesTest : public QObject {
     QCOMPARE(accepted.refusal, reason + " Прежний текст оставлен.");
   }
 
+  // A stored text with bytes no one can type (from a file or the register):
+  // only what the operator typed in place of the old middle is judged.
+  void editOfAStoredText_data() {
+    QTest::addColumn<QByteArray>("stored");  // Windows-1251
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QByteArray>("result");  // Windows-1251; empty with a refusal
+    const auto b = [](const char* utf8) { return QByteArray::fromStdString(cp1251(utf8)); };
+    const QByteArray tab = b("Хлеб") + "\t" + b("белый");
+    const QString tabShown = "Хлеб␉белый";
+    QTest::newRow("confirmed unchanged") << tab << tabShown << tabShown << tab;
+    QTest::newRow("typed at the end") << tab << tabShown << tabShown + "!" << tab + "!";
+    QTest::newRow("typed at the start") << tab << tabShown << "1 " + tabShown << "1 " + tab;
+    QTest::newRow("the mark deleted") << tab << tabShown << "Хлеббелый" << b("Хлеббелый");
+    QTest::newRow("the mark replaced by a blank") << tab << tabShown << "Хлеб белый" << b("Хлеб белый");
+    QTest::newRow("0x98 and NUL kept") << QByteArray("a\x98" "b\0", 4) << "a�b␀" << "a�b␀c"
+                                       << QByteArray("a\x98" "b\0c", 5);
+    QTest::newRow("DEL and CR shown") << QByteArray("\x7f\r") << "␡␍" << "␡␍" << QByteArray("\x7f\r");
+    QTest::newRow("a tab typed beside the kept one") << tab << tabShown << tabShown + "\t" << QByteArray();
+    QTest::newRow("a mark typed by hand") << QByteArray("ab") << "ab" << "a␉b" << QByteArray();
+    QTest::newRow("a separator typed") << tab << tabShown << "Хлеб;белый" << QByteArray();
+  }
+  void editOfAStoredText() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, edited);
+    QFETCH(QByteArray, result);
+    QCOMPARE(shownText(stored.toStdString()), shown);
+    const EditAcceptance accepted = acceptEdit(stored.toStdString(), edited);
+    QCOMPARE(accepted.bytes.has_value(), !result.isEmpty());
+    QCOMPARE(accepted.refusal.isEmpty(), !result.isEmpty());
+    if (accepted.bytes) QCOMPARE(QByteArray::fromStdString(*accepted.bytes), result);
+  }
+
   void fileFilters_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("qtFilters");

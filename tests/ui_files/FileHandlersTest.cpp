@@ -89,6 +89,7 @@ class FileHandlersTest : public QObject {
   void defaultExtension();
   void saveNameField();
   void currentDirectory();
+  void fileLabelOfEachPage();
 
  private:
   // A file in the test's folder, written with `bytes`; returns its path.
@@ -99,8 +100,10 @@ class FileHandlersTest : public QObject {
   void open(int page, const std::optional<QString>& name);
   void save(int page, const std::optional<QString>& name);
   // The previous texts of the page, distinct from anything a file here holds.
+  // They count as kept (opened earlier), so that an open does not ask first.
   void fillWithOldTexts(int page) {
     form_->workspace().replaceTable(page, sampleTable(form_->workspace(), page, "old "));
+    form_->workspace().markUnchanged(page);
   }
   int progress() const { return form_->ProgressBar1->value(); }
 
@@ -246,15 +249,20 @@ void FileHandlersTest::roundTripOfEveryPage() {
   const QByteArray bytes = read(file);
   QCOMPARE(bytes.count("\r\n"), lines);
   QVERIFY(bytes.endsWith("\r\n"));
-  QCOMPARE(form_->Label5->text(), QString("   "));  // saving does not touch the label
+  QCOMPARE(form_->Label5->text(), file);  // the saved file
 
+  QVERIFY(!workspace.isChanged(page));
+
+  // Emptied after the save: opening asks first, and Discard lets it go on.
   workspace.replaceTable(page, workspace.emptyTable(page));
   form_->setProgressPosition(42);
+  dialogs_->answers.push_back(DialogAnswer::Discard);
   open(page, file);
-  QVERIFY(dialogs_->shown.empty());
+  QCOMPARE(dialogs_->texts(), QStringList{q("Сохранить изменения?\n\nИзменена таблица «%1».").arg(q(tableInfo(page).caption))});
   QVERIFY(workspace.table(page) == saved);
+  QVERIFY(!workspace.isChanged(page));
   QCOMPARE(form_->Label5->text(), file);
-  QCOMPARE(workspace.loadedFileLabel(), file.toStdString());
+  QCOMPARE(workspace.loadedFileLabel(page), file.toStdString());
   QCOMPARE(progress(), 0);
 }
 
@@ -356,12 +364,12 @@ void FileHandlersTest::failedOpenKeepsTheTable() {
   open(page, file);
   QCOMPARE(dialogs_->shown.size(), size_t(1));
   const test::ShownBox& box = dialogs_->shown.front();
-  QCOMPARE(box.text, text);
+  QCOMPARE(box.text, text + q("\nФайл: ") + file);
   QCOMPARE(box.caption, caption);
   QCOMPARE(box.buttons, DialogButtons::Ok);
   QVERIFY2(workspace.table(page) == before, "a failed load changes nothing in the table");
   QCOMPARE(form_->Label5->text(), QString("   "));
-  QCOMPARE(workspace.loadedFileLabel(), std::string("   "));
+  QCOMPARE(workspace.loadedFileLabel(page), std::string("   "));
   QCOMPARE(this->progress(), progress);
   if (!content.isNull()) QCOMPARE(read(file), content);
 }
@@ -397,7 +405,7 @@ void FileHandlersTest::failedSaveKeepsTheOldFile() {
     save(page, file);
   }
   QCOMPARE(dialogs_->shown.size(), size_t(1));
-  QCOMPARE(dialogs_->shown.front().text, message);
+  QCOMPARE(dialogs_->shown.front().text, message + q("\nФайл: ") + file);
   QCOMPARE(dialogs_->shown.front().caption, q("Ошибка работы с файлом"));
   QCOMPARE(dialogs_->shown.front().buttons, DialogButtons::OkCancel);
   QCOMPARE(read(file), old);
@@ -418,7 +426,7 @@ void FileHandlersTest::fileThatCannotBeCreated() {
   form_->setProgressPosition(42);
   save(kDepartments, target);
   QCOMPARE(dialogs_->shown.size(), size_t(1));
-  QCOMPARE(dialogs_->shown.front().text, q("Ошибка открытия файла"));
+  QCOMPARE(dialogs_->shown.front().text, q("Ошибка открытия файла\nФайл: ") + target);
   QCOMPARE(dialogs_->shown.front().caption, q("Ошибка работы с файлом"));
   QCOMPARE(dialogs_->shown.front().buttons, DialogButtons::OkCancel);
   QCOMPARE(progress(), 42);
@@ -449,7 +457,7 @@ void FileHandlersTest::defaultExtension() {
   QVERIFY2(QFileInfo(path(saved)).isFile(), qPrintable(path(saved)));
   QVERIFY(!QFileInfo(path(typed)).exists() || typed == saved);
 
-  workspace.replaceTable(page, workspace.emptyTable(page));
+  fillWithOldTexts(page);
   open(page, path(saved));
   QVERIFY(dialogs_->shown.empty());
   QVERIFY(workspace.table(page) == texts);
@@ -509,3 +517,20 @@ void FileHandlersTest::currentDirectory() {
 
 QTEST_MAIN(FileHandlersTest)
 #include "FileHandlersTest.moc"
+
+// Each page shows the file it was last opened from or saved to.
+void FileHandlersTest::fileLabelOfEachPage() {
+  const QString operators = path("kassa.opr");
+  const QString departments = path("shop.otd");
+  save(kOperators, operators);
+  fillWithOldTexts(kDepartments);
+  save(kDepartments, departments);
+  open(kOperators, operators);
+  QCOMPARE(form_->Label5->text(), operators);
+  form_->PageControl1->setCurrentIndex(kArticles);
+  QCOMPARE(form_->Label5->text(), QString("   "));
+  form_->PageControl1->setCurrentIndex(kDepartments);
+  QCOMPARE(form_->Label5->text(), departments);
+  open(kDepartments, path("missing.otd"));
+  QCOMPARE(form_->Label5->text(), departments);  // a failed open keeps the label
+}

@@ -138,6 +138,7 @@ void TransferWindowTest::codingIntervalMapsRowsToDeviceRecords() {
   const std::string stored = cp1251("77;Кава;4.50;0.000;1;2;1;0;0;4820000000001;");
   for (int record = 99; record <= 103; ++record) EcrWriteRecord(1, 0, record, stored.c_str(), 0);
   for (int row = 4; row <= 8; ++row) form.workspace().setText(kArticles, row, 2, "row " + std::to_string(row));
+  form.workspace().markUnchanged(kArticles);  // as if opened from a file: the read asks nothing
   form.CheckBox1->setChecked(true);
   form.Edit2->setText("5");
   form.Edit3->setText("7");
@@ -249,6 +250,7 @@ void TransferWindowTest::controlsDuringAReadActBetweenRecords() {
   TForm1& form = *w.form;
   form.PageControl1->setCurrentIndex(kOperators);
   for (int row = 1; row <= 20; ++row) form.workspace().setText(kOperators, row, 2, "old");
+  form.workspace().markUnchanged(kOperators);  // as if opened from a file: neither read nor Close asks
   w.dialogs->errorChoices = {ErrorDialogChoice::Abort};
   auto* target = form.findChild<QPushButton*>(button);
   QVERIFY(target);
