@@ -3,6 +3,9 @@
 // dialog's flags and the report of an escaped error.
 
 #include <QtTest>
+
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <stdexcept>
 
 #include "transfer/TransferState.h"
@@ -10,6 +13,7 @@
 #include "ui/GuardedHandler.h"
 #include "ui/LayoutRule.h"
 #include "ui/PanelRules.h"
+#include "ui/QtTranslations.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/Unit3.h"
 #include "workspace/Cp1251.h"
@@ -231,6 +235,15 @@ class WindowRulesTest : public QObject {
     QCOMPARE(accepted.bytes.has_value(), !result.isEmpty());
     QCOMPARE(accepted.refusal.isEmpty(), !result.isEmpty());
     if (accepted.bytes) QCOMPARE(QByteArray::fromStdString(*accepted.bytes), result);
+  }
+
+  // Qt's own texts: the question boxes' buttons in Russian.
+  void qtTextsInRussian() {
+    QVERIFY(installQtRussianTranslations(*qApp));
+    QMessageBox box(QMessageBox::Question, "KS740Cfg", "?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QString("Да"));
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QString("Нет"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(u'&'), QString("Отмена"));
   }
 
   void fileFilters_data() {
