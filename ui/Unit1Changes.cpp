@@ -25,7 +25,7 @@ void TForm1::showChangedMark(int page) {
 
 bool TForm1::keepChanges(int page) {
   if (!workspace_.isChanged(page)) return true;
-  switch (dialogs_->messageBox(changesQuestion(page), QStringLiteral("KS740Cfg"), DialogIcon::Warning,
+  switch (dialogs_->messageBox(changesQuestion(page), QString(), DialogIcon::Warning,
                                DialogButtons::SaveDiscardCancel)) {
     case DialogAnswer::Save: return savePage(page);
     case DialogAnswer::Discard: return true;
