@@ -99,6 +99,7 @@ void measureTransfers(benchmark::State& state, test::TransferWindow& w, const st
 void windowTransfer(benchmark::State& state, bool write) {
   test::TransferWindow w;
   w.form->workspace().replaceTable(kArticlesPage, fullArticlesTable());
+  w.form->workspace().markUnchanged(kArticlesPage);  // as if opened from a file: the read asks nothing
   auto click = [&] {
     w.dialogs->answers = {DialogAnswer::Yes};
     (write ? w.form->Button4 : w.form->Button9)->click();
