@@ -5,7 +5,9 @@
 #include <QIcon>
 #include <QString>
 #include <exception>
+#include <string>
 
+#include "link/TracingSerialLine.h"
 #include "ui/GuardedApplication.h"
 #include "ui/GuardedHandler.h"
 #include "ui/QtTranslations.h"
@@ -24,6 +26,11 @@ int main(int argc, char** argv) {
   app.setWindowIcon(QIcon::fromTheme(QStringLiteral("ks740cfg")));
   ks::installQtRussianTranslations(app);
   try {
+    // KS740_TRACE=FILE: every byte of the line into FILE, for support. The
+    // trace stays until the process ends, as the port may (its bytes are in
+    // the file as soon as they pass).
+    std::string traceError;
+    [[maybe_unused]] ks::TraceFile* trace = ks::traceFromEnvironment(traceError).release();
     ks::TForm1 Form1;
     ks::TForm2 Form2(&Form1);
     ks::TForm3 Form3(&Form1);
@@ -31,6 +38,9 @@ int main(int argc, char** argv) {
     app.setErrorReport([&Form1](const QString& text) { Form1.reportError(text); });
     Form1.show();
     Form1.activateWindow();
+    if (!traceError.empty())
+      Form1.dialogs().messageBox(QStringLiteral("Файл трассировки не создан: ") + QString::fromLocal8Bit(traceError),
+                                 QStringLiteral("KS740Cfg"), ks::DialogIcon::Warning, ks::DialogButtons::Ok);
     const int code = app.exec();
     app.setErrorReport(nullptr);
     return code;

@@ -22,7 +22,7 @@ ExitCode runBackup(CommandContext& context) {
   ExitCode code = ExitCode::Done;
   int saved = 0;
   for (int page = 0; page < kPageCount; ++page) {
-    const TransferRun run = context.read(page);
+    const TransferRun run = context.read(page, {(folder / backupFileName(page)).string()});
     code = worse(code, context.report(run, page, "read"));
     const auto outcome = run.result.outcome;
     if (outcome == TransferOutcome::Completed || outcome == TransferOutcome::CompletedWithGaps) {

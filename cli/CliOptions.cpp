@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "cli/CommandTable.h"
+#include "link/RegisterList.h"
 
 namespace ks {
 
@@ -37,7 +38,9 @@ struct Definitions {
   QCommandLineOption range{QStringLiteral("range"), {}, QStringLiteral("range")};
   QCommandLineOption onError{QStringLiteral("on-error"), {}, QStringLiteral("abort|skip")};
   QCommandLineOption trace{QStringLiteral("trace"), {}, QStringLiteral("FILE")};
+  QCommandLineOption changedFrom{QStringLiteral("changed-from"), {}, QStringLiteral("OLD")};
   QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")}, {}};
+  QCommandLineOption json{QStringLiteral("json"), {}};
   QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, {}};
   QCommandLineOption version{QStringLiteral("version"), {}};
 };
@@ -62,8 +65,15 @@ std::optional<std::string> readOptions(const QCommandLineParser& parser, const D
   }
   if (parser.isSet(d.ecr)) {
     const QString ecr = parser.value(d.ecr);
-    if (!isWholeNumber(ecr) || ecr.toInt() < 1 || ecr.toInt() > 99) return "--ecr needs a register number from 1 to 99";
-    options.ecr = ecr.toInt();
+    if (isWholeNumber(ecr)) {
+      if (ecr.toInt() < 1 || ecr.toInt() > 99) return "--ecr needs a register number from 1 to 99";
+      options.ecr = ecr.toInt();
+    } else {
+      const auto numbers = parseRegisterList(ecr.toStdString());
+      if (!numbers) return "--ecr needs a register number from 1 to 99, or a list of them such as 1,3,5-7";
+      options.registers = *numbers;
+      options.ecr = numbers->front();
+    }
   }
   if (parser.isSet(d.range)) {
     options.range = parseRange(parser.value(d.range).toStdString());
@@ -82,7 +92,12 @@ std::optional<std::string> readOptions(const QCommandLineParser& parser, const D
     options.tracePath = bytesOf(parser.value(d.trace));
     if (options.tracePath.empty()) return "--trace needs a file name";
   }
+  if (parser.isSet(d.changedFrom)) {
+    options.changedFrom = bytesOf(parser.value(d.changedFrom));
+    if (options.changedFrom.empty()) return "--changed-from needs the file of what the register holds";
+  }
   options.quiet = parser.isSet(d.quiet);
+  options.json = parser.isSet(d.json);
   return std::nullopt;
 }
 
@@ -110,7 +125,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
   Definitions d;
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.addOptions({d.port, d.baud, d.ecr, d.range, d.onError, d.trace, d.quiet, d.help, d.version});
+  parser.addOptions({d.port, d.baud, d.ecr, d.range, d.onError, d.trace, d.changedFrom, d.quiet, d.json, d.help, d.version});
   if (!parser.parse(arguments)) return failure(bytesOf(parser.errorText()));
 
   ParsedCommandLine parsed;
@@ -133,6 +148,10 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
     std::string usage = std::string(command->name) + (command->argumentCount ? " " : "") + command->argumentNames;
     return failure("usage: ks740ctl [options] " + usage);
   }
+  if (!parsed.options.changedFrom.empty() && name != "write")
+    return failure("--changed-from applies to write only");
+  if (!parsed.options.registers.empty() && !command->severalRegisters)
+    return failure("--ecr LIST applies to probe, write, clear, backup and restore; " + name + " takes one --ecr N");
   parsed.options.command = name;
   for (qsizetype i = 1; i < positional.size(); ++i) parsed.options.arguments.push_back(bytesOf(positional[i]));
   parsed.outcome = ParsedCommandLine::Outcome::Run;

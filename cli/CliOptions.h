@@ -18,12 +18,18 @@ enum class OnError { Abort, Skip };
 struct CliOptions {
   std::string port = "COM1";  // COMn, or a device path used as given
   int baud = 19200;
-  int ecr = 1;
+  int ecr = 1;  // the register the command works on now
+  // --ecr LIST (such as 1,3,5-7): the command runs for each in turn; empty
+  // for a single --ecr N.
+  std::vector<int> registers;
   // --range: the articles coding interval as the window's boxes would hold it.
   std::optional<CodingIntervalInput> range;
   OnError onError = OnError::Abort;
   std::string tracePath;  // empty: no trace
+  // --changed-from OLD: a write sends only the records that differ from OLD.
+  std::string changedFrom;
   bool quiet = false;
+  bool json = false;  // --json: one JSON object on stdout at the end
   std::string command;
   std::vector<std::string> arguments;
 };

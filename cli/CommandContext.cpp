@@ -8,10 +8,11 @@
 #include "link/TraceFile.h"
 #include "cli/RecordList.h"
 #include "cli/TerminalFrontEnd.h"
-#include "cli/TracingSerialLine.h"
+#include "link/TracingSerialLine.h"
 #include "link/Ecr.h"
 #include "link/LineSettings.h"
 #include "link/LinkState.h"
+#include "transfer/Journal.h"
 #include "transfer/TransferMessages.h"
 #include "workspace/Catalogue.h"
 
@@ -42,13 +43,13 @@ ExitCode CommandContext::usage(const std::string& text) const {
 }
 
 ExitCode CommandContext::connect() {
+  if (portOpen_) return probe();
   if (!isTableSpeed(options_.baud))
     return usage("--baud " + std::to_string(options_.baud) + ": the line speeds are " + speedList());
   auto selection = selectPort(options_.port);
   if (auto* error = std::get_if<std::string>(&selection)) return usage(*error);
   port_ = std::get<PortSelection>(selection);
-
-  if (!options_.tracePath.empty()) {
+  if (!options_.tracePath.empty() && !trace_) {
     std::string error;
     trace_ = TraceFile::create(options_.tracePath, error);
     if (!trace_) return usage("cannot create the trace file " + options_.tracePath + ": " + error);
@@ -62,12 +63,17 @@ ExitCode CommandContext::connect() {
     return ExitCode::NoRegister;
   }
   portOpen_ = true;
+  return probe();
+}
+
+ExitCode CommandContext::probe() {
   if (EcrProbe(options_.ecr) < 0) {
     console_.error("no register " + std::to_string(options_.ecr) + " answers on " + port_.name + " at " +
                    std::to_string(options_.baud) + " bit/s");
     return ExitCode::NoRegister;
   }
   state_.ecrNumber = options_.ecr;
+  if (!reports_.empty()) reports_.back().answered = true;
   frontEnd_ = std::make_unique<TerminalFrontEnd>(state_, options_.onError, progress_, port_.number, options_.baud);
   return ExitCode::Done;
 }
@@ -75,6 +81,8 @@ ExitCode CommandContext::connect() {
 void CommandContext::disconnect() {
   if (!portOpen_) return;
   progress_.end();
+  state_.ecrNumber = -1;
+  if (holdPort_) return;
   EcrClosePort(port_.number);
   portOpen_ = false;
   state_.ecrNumber = -1;
@@ -91,10 +99,27 @@ std::optional<std::string> CommandContext::rangeError(int page) const {
   return std::nullopt;
 }
 
-TransferRun CommandContext::read(int page) { return run(Operation::Read, page, nullptr); }
-TransferRun CommandContext::write(int page) { return run(Operation::Write, page, nullptr); }
+void CommandContext::holdPortOpen(bool hold) { holdPort_ = hold; }
+
+void CommandContext::beginRegister(int ecr, const std::vector<std::string>& arguments) {
+  options_.ecr = ecr;
+  options_.arguments = arguments;
+  reports_.push_back({});
+  reports_.back().ecr = ecr;
+}
+
+void CommandContext::endRegister(ExitCode code) {
+  if (!reports_.empty()) reports_.back().exit = code;
+}
+
+TransferRun CommandContext::read(int page, const std::vector<std::string>& files) {
+  return run(Operation::Read, page, nullptr, files);
+}
+TransferRun CommandContext::write(int page, const std::vector<std::string>& files) {
+  return run(Operation::Write, page, nullptr, files);
+}
 TransferRun CommandContext::clear(int page, const OperatorPasswords& passwords) {
-  return run(Operation::Clear, page, &passwords);
+  return run(Operation::Clear, page, &passwords, {});
 }
 
 int CommandContext::recordsOf(Operation operation, int page) const {
@@ -106,7 +131,8 @@ int CommandContext::recordsOf(Operation operation, int page) const {
   return tableInfo(page).records;
 }
 
-TransferRun CommandContext::run(Operation operation, int page, const OperatorPasswords* passwords) {
+TransferRun CommandContext::run(Operation operation, int page, const OperatorPasswords* passwords,
+                                const std::vector<std::string>& files) {
   TransferRun run;
   // Ctrl-C during the probe or a parameter page: nothing more is started.
   if (interruptRequested()) {
@@ -121,6 +147,13 @@ TransferRun CommandContext::run(Operation operation, int page, const OperatorPas
 
   TransferEngineOptions engineOptions;
   if (passwords) engineOptions.passwords = [copy = *passwords] { return copy; };
+  const bool onlyChanged = operation == Operation::Write && registerCopy_;
+  // The engine brings its copy up to date as it writes; the next register
+  // of --ecr LIST is compared with OLD again.
+  std::optional<RegisterCopy> copy;
+  if (onlyChanged) copy = registerCopy_;
+  if (copy) engineOptions.copy = &*copy;
+  frontEnd_->setOnlyChangedRecords(onlyChanged);
   TransferEngine engine(state_, *frontEnd_, workspace_, engineOptions);
 
   static const char* const verbs[] = {"read", "write", "clear"};
@@ -135,7 +168,32 @@ TransferRun CommandContext::run(Operation operation, int page, const OperatorPas
   run.failed = operation == Operation::Clear ? run.result.givenUp : frontEnd_->takeFailedRecords();
   run.stopped = frontEnd_->stopped() || interruptRequested();
   reportEngineMessages(frontEnd_->takeMessages(), run, operation);
+  record(operation, page, run, files);
   return run;
+}
+
+// Into the journal, and into the report of the register.
+void CommandContext::record(Operation operation, int page, const TransferRun& run,
+                            const std::vector<std::string>& files) {
+  static const char* const names[] = {"read", "write", "clear"};
+  OperationRecord done;
+  done.program = "ks740ctl";
+  done.port = portDevice();
+  done.ecr = options_.ecr;
+  done.operation = names[int(operation)];
+  done.page = page;
+  done.range = rangeText(page, frontEnd_->codingInterval());
+  done.onlyChanged = frontEnd_->onlyChangedRecords();
+  done.result = run.result;
+  // Every record that failed its ten calls, whether given up or where the
+  // run stopped.
+  done.result.givenUp = run.failed;
+  done.files = files;
+  if (done.onlyChanged) done.files.push_back(options_.changedFrom);
+  if (const std::string error = writeJournal(done); !error.empty())
+    console_.error("the journal was not written: " + error);
+  if (reports_.empty()) reports_.push_back({options_.ecr, true, ExitCode::Done, {}});
+  reports_.back().operations.push_back(std::move(done));
 }
 
 // The engine's end messages are said again, in English, by report(); any
@@ -146,6 +204,11 @@ void CommandContext::reportEngineMessages(const std::vector<std::string>& shown,
   std::vector<std::string> restated = {messages::kDone, messages::kParameterPageDone, messages::kAborted};
   if (operation == Operation::Clear && !run.result.givenUp.empty())
     restated.push_back(messages::clearGaps(run.result.outcome == TransferOutcome::Aborted, run.result.givenUp));
+  if (operation == Operation::Write && registerCopy_) {
+    const std::string counts =
+        messages::changedRecordsSent(int(run.result.transferred.size()), run.result.unchanged);
+    for (const char* end : {messages::kDone, messages::kAborted}) restated.push_back(std::string(end) + "\n" + counts);
+  }
   for (const std::string& text : shown)
     if (std::find(restated.begin(), restated.end(), text) == restated.end()) console_.error(text);
 }

@@ -14,6 +14,7 @@
 #include "cli/ExitCode.h"
 #include "cli/PortSelection.h"
 #include "cli/ProgressDisplay.h"
+#include "transfer/OperationRecord.h"
 #include "transfer/TransferEngine.h"
 #include "transfer/TransferState.h"
 #include "workspace/TableWorkspace.h"
@@ -30,6 +31,14 @@ struct TransferRun {
   // its error dialog, in order (for a clear: the records it gave up).
   std::vector<int> failed;
   bool stopped = false;  // Ctrl-C came before or during the transfer
+};
+
+// What one register of the run came to, for the JSON report.
+struct RegisterReport {
+  int ecr = 0;
+  bool answered = false;  // it answered the probe
+  ExitCode exit = ExitCode::Done;
+  std::vector<OperationRecord> operations;
 };
 
 class CommandContext {
@@ -50,9 +59,22 @@ class CommandContext {
   // connection panel does. Done; Usage or NoRegister after saying why.
   ExitCode connect();
   // Closes the port with its release sequence; harmless when none is open.
+  // While the port is held open for several registers, only ends the
+  // register's part.
   void disconnect();
+  // --ecr LIST: the port stays open from one register to the next until
+  // released; release closes it.
+  void holdPortOpen(bool hold);
+  bool portOpen() const { return portOpen_; }
+  // The register the next command works on, with its arguments (backup and
+  // restore take their own subfolder).
+  void beginRegister(int ecr, const std::vector<std::string>& arguments);
+  void endRegister(ExitCode code);
+  const std::vector<RegisterReport>& reports() const { return reports_; }
   // The port as the messages name it; valid after connect().
   const std::string& portName() const { return port_.name; }
+  // The device path, for the journal and the report; the name when COMn has none.
+  const std::string& portDevice() const { return port_.device.empty() ? port_.name : port_.device; }
 
   // True once Ctrl-C has come: a command of several tables starts no other.
   bool stopRequested() const;
@@ -61,9 +83,14 @@ class CommandContext {
   // otherwise the whole table. The error text when --range cannot be used.
   std::optional<std::string> rangeError(int page) const;
 
-  TransferRun read(int page);
-  TransferRun write(int page);
+  // `files`: the table files the transfer reads from or writes to, for the
+  // journal and the report.
+  TransferRun read(int page, const std::vector<std::string>& files = {});
+  TransferRun write(int page, const std::vector<std::string>& files = {});
   TransferRun clear(int page, const OperatorPasswords& passwords);
+
+  // From now on a write sends only the records that differ from `copy`.
+  void compareWith(RegisterCopy copy) { registerCopy_ = std::move(copy); }
 
   // Says how a transfer ended when it did not end well, and gives its exit
   // code: Done only for a complete transfer that nobody stopped. `done` is
@@ -77,7 +104,10 @@ class CommandContext {
 
  private:
   enum class Operation { Read, Write, Clear };
-  TransferRun run(Operation operation, int page, const OperatorPasswords* passwords);
+  ExitCode probe();
+  TransferRun run(Operation operation, int page, const OperatorPasswords* passwords,
+                  const std::vector<std::string>& files);
+  void record(Operation operation, int page, const TransferRun& run, const std::vector<std::string>& files);
   int recordsOf(Operation operation, int page) const;
   void reportEngineMessages(const std::vector<std::string>& shown, const TransferRun& run,
                             Operation operation) const;
@@ -91,6 +121,9 @@ class CommandContext {
   std::unique_ptr<TraceFile> trace_;
   PortSelection port_;
   bool portOpen_ = false;
+  bool holdPort_ = false;
+  std::vector<RegisterReport> reports_;
+  std::optional<RegisterCopy> registerCopy_;
 };
 
 }  // namespace ks

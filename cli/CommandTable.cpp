@@ -6,13 +6,13 @@ namespace ks {
 
 const std::vector<CommandSpec>& commandTable() {
   static const std::vector<CommandSpec> commands = {
-      {"probe", "", 0, "exit 0 when the register answers", runProbe},
-      {"read", "TABLE FILE", 2, "read a table from the register into a table file", runRead},
-      {"write", "TABLE FILE", 2, "write a table file into the register", runWrite},
-      {"clear", "TABLE", 1, "overwrite a grid table with its default records", runClear},
-      {"backup", "DIR", 1, "read all eight tables into DIR (one file each, named by table)", runBackup},
-      {"restore", "DIR", 1, "write every table file found in DIR", runRestore},
-      {"tables", "", 0, "list the tables: name, page, device table, records, fields, extension", runTables},
+      {"probe", "", 0, "exit 0 when the register answers", runProbe, true},
+      {"read", "TABLE FILE", 2, "read a table from the register into a table file", runRead, false},
+      {"write", "TABLE FILE", 2, "write a table file into the register", runWrite, true},
+      {"clear", "TABLE", 1, "overwrite a grid table with its default records", runClear, true},
+      {"backup", "DIR", 1, "read all eight tables into DIR (one file each, named by table)", runBackup, true},
+      {"restore", "DIR", 1, "write every table file found in DIR", runRestore, true},
+      {"tables", "", 0, "list the tables: name, page, device table, records, fields, extension", runTables, false},
   };
   return commands;
 }

@@ -17,6 +17,7 @@ struct CommandSpec {
   int argumentCount;
   const char* summary;
   ExitCode (*run)(CommandContext&);
+  bool severalRegisters;  // may run for each register of --ecr LIST
 };
 
 const std::vector<CommandSpec>& commandTable();

@@ -25,7 +25,7 @@ ExitCode runRead(CommandContext& context) {
   }
 
   if (const ExitCode connected = context.connect(); connected != ExitCode::Done) return connected;
-  const TransferRun run = context.read(*page);
+  const TransferRun run = context.read(*page, {file.string()});
   context.disconnect();
 
   ExitCode code = context.report(run, *page, "read");

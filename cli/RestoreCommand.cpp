@@ -50,6 +50,7 @@ ExitCode runRestore(CommandContext& context) {
   if (error) return context.usage("cannot read folder " + folder.string() + ": " + error.message());
 
   std::vector<int> pages;
+  std::vector<std::string> names;
   for (int page = 0; page < kPageCount; ++page) {
     std::vector<std::filesystem::path> files = found[size_t(page)];
     if (files.empty()) continue;
@@ -63,14 +64,16 @@ ExitCode runRestore(CommandContext& context) {
     if (const ExitCode loaded = loadTable(context, page, files.front()); loaded != ExitCode::Done) return loaded;
     if (const ExitCode checked = checkWritable(context, page, files.front()); checked != ExitCode::Done) return checked;
     pages.push_back(page);
+    names.push_back(files.front().string());
   }
   if (pages.empty()) return context.usage(folder.string() + " holds no table file (ks740ctl tables lists the extensions)");
 
   if (const ExitCode connected = context.connect(); connected != ExitCode::Done) return connected;
   ExitCode code = ExitCode::Done;
   size_t written = 0;
-  for (int page : pages) {
-    const TransferRun run = context.write(page);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const int page = pages[i];
+    const TransferRun run = context.write(page, {names[i]});
     code = worse(code, context.report(run, page, "written"));
     if (run.result.outcome == TransferOutcome::Completed) ++written;
     if (!context.goesOn(run)) break;

@@ -79,6 +79,17 @@ ExitCode loadTable(CommandContext& context, int page, const std::filesystem::pat
   return context.usage(loadFailureText(path.string(), page, result));
 }
 
+ExitCode loadRegisterCopy(CommandContext& context, int page, const std::filesystem::path& oldFile) {
+  if (!isGridPage(page))
+    return context.usage("--changed-from applies to the grid tables (articles, operators, payments, departments, "
+                         "header); " + std::string(tableInfo(page).name) + " is one record");
+  TableWorkspace old;
+  const LoadResult result = loadTableFile(oldFile, page, old);
+  if (result.status != LoadResult::Status::Ok) return context.usage(loadFailureText(oldFile.string(), page, result));
+  context.compareWith(RegisterCopy::ofTable(old, page));
+  return ExitCode::Done;
+}
+
 ExitCode checkWritable(CommandContext& context, int page, const std::filesystem::path& path) {
   std::optional<RecordEncodingProblem> problem;
   if (isParameterPage(page)) {

@@ -24,6 +24,11 @@ std::optional<std::string> outputPathError(const std::filesystem::path& path);
 // Loads `path` as the table of `page`; Usage after saying why it failed.
 ExitCode loadTable(CommandContext& context, int page, const std::filesystem::path& path);
 
+// Loads `oldFile`, the file of `page` that the register is said to hold, as
+// the reference of a write of only the changed records. Grid tables only;
+// Usage after saying why it cannot be used.
+ExitCode loadRegisterCopy(CommandContext& context, int page, const std::filesystem::path& oldFile);
+
 // Checks that every record of `page` that a write would send can be encoded
 // (with --range: the rows of the range); Usage after naming the first cell
 // that cannot.

@@ -21,6 +21,7 @@ class TerminalFrontEnd : public TransferFrontEnd {
 
   void setActivePage(int page) { page_ = page; }
   void setCodingInterval(const CodingIntervalInput& interval) { interval_ = interval; }
+  void setOnlyChangedRecords(bool only) { onlyChanged_ = only; }
   // The messages shown since the last call, in order.
   std::vector<std::string> takeMessages();
   // The device records for which the error dialog was asked since the last
@@ -43,6 +44,7 @@ class TerminalFrontEnd : public TransferFrontEnd {
   void setTopRow(int, int) override {}
   int activePage() const override { return page_; }
   CodingIntervalInput codingInterval() const override { return interval_; }
+  bool onlyChangedRecords() const override { return onlyChanged_; }
   int panelPort() const override { return port_; }
   int panelSpeed() const override { return speed_; }
 
@@ -54,6 +56,7 @@ class TerminalFrontEnd : public TransferFrontEnd {
   int speed_;
   int page_ = 0;
   CodingIntervalInput interval_;
+  bool onlyChanged_ = false;
   bool stopped_ = false;
   std::vector<std::string> messages_;
   std::vector<int> failedRecords_;

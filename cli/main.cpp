@@ -9,6 +9,8 @@
 #include "cli/CommandContext.h"
 #include "cli/CommandTable.h"
 #include "cli/InterruptFlag.h"
+#include "cli/JsonReport.h"
+#include "cli/RegisterSeries.h"
 #include "cli/Usage.h"
 
 int main(int argc, char* argv[]) {
@@ -32,6 +34,19 @@ int main(int argc, char* argv[]) {
   }
 
   ks::installInterruptHandlers(!parsed.options.quiet);
-  ks::CommandContext context(parsed.options);
-  return ks::exitStatus(ks::findCommand(parsed.options.command)->run(context));
+  const ks::CliOptions& options = parsed.options;
+  const ks::CommandSpec& command = *ks::findCommand(options.command);
+  ks::ExitCode code;
+  std::string port;
+  std::vector<ks::RegisterReport> reports;
+  {
+    ks::CommandContext context(options);
+    code = options.registers.empty() ? ks::runForOneRegister(context, command)
+                                     : ks::runForEachRegister(context, command);
+    context.disconnect();
+    port = context.portDevice().empty() ? options.port : context.portDevice();
+    reports = context.reports();
+  }
+  if (options.json) std::fputs(ks::jsonReport(options.command, port, code, reports).c_str(), stdout);
+  return ks::exitStatus(code);
 }

@@ -5,6 +5,8 @@
 #include <map>
 #include <optional>
 
+#include "link/RegisterList.h"
+
 namespace ks {
 
 namespace {
@@ -57,7 +59,12 @@ SimCommandLine parseSimOptions(const std::vector<std::string>& args) {
       {"--link", [&](const std::string& v) { o.linkPath = v; return !v.empty(); }},
       {"--state", [&](const std::string& v) { o.stateDir = v; return !v.empty(); }},
       {"--trace", [&](const std::string& v) { o.tracePath = v; return !v.empty(); }},
-      {"--ecr", number(o.ecr, 1, 99)},
+      {"--ecr",
+       [&](const std::string& v) {
+         auto numbers = parseRegisterList(v);
+         if (numbers) o.ecr = *numbers;
+         return bool(numbers);
+       }},
       {"--baud", number(o.baud, 1, 10000000)},
       {"--sync-fd", number(o.syncFd, 0, 65535)},
       {"--error-replies", count(f.errorReplies)},
@@ -117,7 +124,9 @@ until it is ended (Ctrl-C, SIGTERM).
   --link PATH        make the terminal reachable as PATH (a symbolic link,
                      removed at the end; an old link to a pseudo-terminal
                      there is replaced, anything else is left alone)
-  --ecr N            the register's number, 1 to 99 (default 1)
+  --ecr LIST         the register's number, 1 to 99 (default 1), or several
+                     registers on the one line, e.g. 1,3,5-7: each answers
+                     its own number and has its own tables
   --state DIR        keep the tables in DIR across runs (see below); without
                      it they live in memory and start freshly cleared
   --trace FILE       write every byte on the line to FILE (see below)
@@ -145,7 +154,8 @@ What it answers
   A line quiet for one second makes it forget a half-received frame.
 
 Faults, for tests (they combine; counted ones are used up one request at a
-time, in this order: --not-ack, --error-replies, --cut-reply)
+time, in this order: --not-ack, --error-replies, --cut-reply; with several
+registers each register has its own count)
   --silent             answer nothing at all
   --error-replies N    answer the next N requests with E09
   --error-record T:R   always answer requests for table T record R with E09
@@ -175,7 +185,9 @@ State folder (--state DIR)
   each write appends a line (on disk before the reply goes out), and the file
   is rewritten in record order now and then and at the end. Missing files
   start fresh. A wrong line stops the simulator with a message naming it.
-  Only one simulator may use a folder at a time.
+  Only one simulator may use a folder at a time. Several registers (--ecr
+  with more than one number) keep their tables in DIR/ecr-NN, one folder
+  each (DIR/ecr-01, DIR/ecr-03, ...).
 
 Trace (--trace FILE)
   One line per run of bytes in one direction: T (tool to register) or

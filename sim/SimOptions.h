@@ -10,7 +10,7 @@ namespace ks {
 
 struct SimOptions {
   std::string linkPath;   // --link: symbolic link to the slave; empty none
-  int ecr = 1;            // --ecr: the register's number, 1 to 99
+  std::vector<int> ecr{1};  // --ecr: the register numbers, 1 to 99, ascending
   std::string stateDir;   // --state: keep the tables there; empty in memory
   std::string tracePath;  // --trace: trace file; empty none
   int baud = 0;           // --baud: the speed the tool must set; 0 any

@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "sim/PseudoTerminal.h"
-#include "sim/RegisterMachine.h"
+#include "sim/RegisterLine.h"
 #include "sim/SignalPipe.h"
 #include "link/TraceFile.h"
 
@@ -23,7 +23,7 @@ constexpr int kWriteTimeoutMs = 1000;
 
 }  // namespace
 
-SimServer::SimServer(PseudoTerminal& pty, RegisterMachine& machine, SignalPipe& signals, TraceFile* trace,
+SimServer::SimServer(PseudoTerminal& pty, RegisterLine& machine, SignalPipe& signals, TraceFile* trace,
                      ServerSettings settings)
     : pty_(pty), machine_(machine), signals_(signals), trace_(trace), settings_(settings) {}
 

@@ -13,7 +13,7 @@
 namespace ks {
 
 class PseudoTerminal;
-class RegisterMachine;
+class RegisterLine;
 class SignalPipe;
 class TraceFile;
 
@@ -24,7 +24,7 @@ struct ServerSettings {
 
 class SimServer {
  public:
-  SimServer(PseudoTerminal& pty, RegisterMachine& machine, SignalPipe& signals, TraceFile* trace,
+  SimServer(PseudoTerminal& pty, RegisterLine& machine, SignalPipe& signals, TraceFile* trace,
             ServerSettings settings);
 
   // Serves until SIGTERM, SIGINT or SIGHUP.
@@ -39,7 +39,7 @@ class SimServer {
   void sleepMs(int ms);
 
   PseudoTerminal& pty_;
-  RegisterMachine& machine_;
+  RegisterLine& machine_;
   SignalPipe& signals_;
   TraceFile* trace_;
   ServerSettings settings_;

@@ -8,8 +8,7 @@
 
 #include "sim/LineSettingsCheck.h"
 #include "sim/PseudoTerminal.h"
-#include "sim/RegisterMachine.h"
-#include "sim/RegisterTables.h"
+#include "sim/RegisterLine.h"
 #include "sim/SignalPipe.h"
 #include "sim/SimOptions.h"
 #include "sim/SimServer.h"
@@ -19,8 +18,6 @@ namespace {
 
 int serve(const ks::SimOptions& options) {
   ks::SignalPipe signals;
-  ks::RegisterTables tables(options.ecr);
-  if (!options.stateDir.empty()) tables.keepIn(options.stateDir);
   std::unique_ptr<ks::TraceFile> trace;
   if (!options.tracePath.empty()) {
     std::string error;
@@ -38,13 +35,15 @@ int serve(const ks::SimOptions& options) {
     lastProblem = problem;
     return problem.empty();
   };
-  ks::RegisterMachine machine(options.ecr, tables, options.faults, lineOk);
+  ks::RegisterLine machine(options.ecr, options.stateDir, options.faults, lineOk);
   machine.setNote([](const std::string& note) { std::cerr << "ks740sim: " << note << "\n"; });
 
   // The link appears last, so that whoever waits for it finds everything ready.
   if (!options.linkPath.empty()) pty.linkAt(options.linkPath);
   std::cout << pty.slavePath() << std::endl;
-  std::cerr << "ks740sim: register " << options.ecr << " on " << pty.slavePath()
+  std::string numbers;
+  for (int number : options.ecr) numbers += (numbers.empty() ? "" : ",") + std::to_string(number);
+  std::cerr << "ks740sim: register" << (options.ecr.size() > 1 ? "s " : " ") << numbers << " on " << pty.slavePath()
             << (options.linkPath.empty() ? "" : " (" + options.linkPath + ")") << "\n";
 
   ks::SimServer server(pty, machine, signals, trace.get(), {options.faults.byteDelayMs, options.syncFd});

@@ -42,6 +42,8 @@ TransferEngine::TransferEngine(TransferState& state, TransferFrontEnd& frontEnd,
 }
 
 TransferResult TransferEngine::read() {
+  transferred_.clear();
+  unchanged_.reset();
   if (!beginReadOrWrite()) return ended(TransferOutcome::NotConnected);
   state_.abortRequested = false;
   state_.progressCount = 0;
@@ -51,12 +53,16 @@ TransferResult TransferEngine::read() {
 }
 
 TransferResult TransferEngine::write() {
+  transferred_.clear();
+  unchanged_.reset();
   if (!beginReadOrWrite()) return ended(TransferOutcome::NotConnected);
   const int page = frontEnd_.activePage();
   return isParameterPage(page) ? writeParameters(page) : writeGrid(page);
 }
 
 TransferResult TransferEngine::clear() {
+  transferred_.clear();
+  unchanged_.reset();
   attempts_.clearGivenUp();
   if (!connected()) return ended(TransferOutcome::NotConnected);
   state_.skipRequested = false;
@@ -91,6 +97,7 @@ bool TransferEngine::beginReadOrWrite() {
 
 TransferResult TransferEngine::readParameters(int page) {
   if (!readParameterPage(page)) return ended(TransferOutcome::GivenUp, attempts_.givenUp());
+  transferred_.push_back(1);
   frontEnd_.repaint();
   frontEnd_.setControlEnabled(TransferControl::Stop, false);
   setControls(frontEnd_,
@@ -102,14 +109,15 @@ TransferResult TransferEngine::readParameters(int page) {
   frontEnd_.setProgressPosition(0);
   frontEnd_.setControlEnabled(TransferControl::PageControl, true);
   frontEnd_.showMessage(MessageKind::Plain, messages::kParameterPageDone);
-  return ended(TransferOutcome::Completed);
+  return outcome(false, {});
 }
 
 TransferResult TransferEngine::writeParameters(int page) {
   if (auto problem = findUnencodableParameters(workspace_, page)) return refuseUnencodable(*problem);
   if (!writeParameterPage(page)) return ended(TransferOutcome::GivenUp, attempts_.givenUp());
+  transferred_.push_back(1);
   frontEnd_.showMessage(MessageKind::Plain, messages::kParameterPageDone);
-  return ended(TransferOutcome::Completed);
+  return outcome(false, {});
 }
 
 TransferResult TransferEngine::readGrid(int page) {
@@ -134,7 +142,15 @@ TransferResult TransferEngine::writeGrid(int page) {
     state_.deviceRecord = 0;
     return refuseUnencodable(*problem);
   }
-  return runGridTransfer(page, *range, [this, page](int row) { forProgram(page, row); });
+  // Only the changed records: a row the register holds already is passed
+  // over, and counted.
+  if (frontEnd_.onlyChangedRecords()) unchanged_ = 0;
+  return runGridTransfer(page, *range, [this, page](int row) {
+    if (unchanged_ && heldByRegister(page, row))
+      ++*unchanged_;
+    else
+      forProgram(page, row);
+  });
 }
 
 std::optional<TransferRange> TransferEngine::gridRange(int page, TransferResult& refusal) {
@@ -170,7 +186,9 @@ TransferResult TransferEngine::runGridTransfer(int page, const TransferRange& ra
   frontEnd_.setProgressPosition(0);
   runRecords(page, range, true, step);
   const bool aborted = state_.abortRequested;
-  finishTransfer(page, aborted ? messages::kAborted : messages::kDone, true);
+  std::string message = aborted ? messages::kAborted : messages::kDone;
+  if (unchanged_) message += "\n" + messages::changedRecordsSent(int(transferred_.size()), *unchanged_);
+  finishTransfer(page, message, true);
   return outcome(aborted, attempts_.givenUp());
 }
 
@@ -239,8 +257,13 @@ void TransferEngine::finishTransfer(int page, const std::string& message, bool u
 }
 
 TransferResult TransferEngine::outcome(bool aborted, const std::vector<int>& givenUp) const {
-  if (aborted) return ended(TransferOutcome::Aborted, givenUp);
-  return ended(givenUp.empty() ? TransferOutcome::Completed : TransferOutcome::CompletedWithGaps, givenUp);
+  TransferResult result = ended(aborted           ? TransferOutcome::Aborted
+                                : givenUp.empty() ? TransferOutcome::Completed
+                                                  : TransferOutcome::CompletedWithGaps,
+                                givenUp);
+  result.transferred = transferred_;
+  result.unchanged = unchanged_.value_or(0);
+  return result;
 }
 
 TransferResult TransferEngine::refuseUnencodable(const RecordEncodingProblem& problem) {

@@ -16,6 +16,7 @@
 #include "codec/DefaultRecords.h"
 #include "transfer/CodingInterval.h"
 #include "transfer/RecordAttempts.h"
+#include "transfer/RegisterCopy.h"
 #include "transfer/TransferFrontEnd.h"
 #include "transfer/TransferState.h"
 #include "transfer/WriteRangeCheck.h"
@@ -32,6 +33,10 @@ using OperatorPasswordSource = std::function<OperatorPasswords()>;
 struct TransferEngineOptions {
   TransferPause pause;              // empty: sleep the thread
   OperatorPasswordSource passwords;  // empty: OperatorPasswordSettings::load()
+  // What the register holds: kept up to date by every grid read, write and
+  // clear, and the reference of a write of only the changed records. None:
+  // every record counts as changed.
+  RegisterCopy* copy = nullptr;
 };
 
 // How an operation ended, for front ends that report more than the messages
@@ -53,6 +58,11 @@ struct TransferResult {
   // Device records given up: skipped or closed in the error dialog, or
   // refused ten times during a clear. In record order.
   std::vector<int> givenUp;
+  // Device records read, written or cleared, in record order.
+  std::vector<int> transferred;
+  // A write of only the changed records: the records of the range left out
+  // because the register holds them already.
+  int unchanged = 0;
   // BadInterval: the failed check.
   std::optional<CodingIntervalError> interval;
   // UnencodableRecord: the first row that cannot be encoded.
@@ -110,6 +120,10 @@ class TransferEngine {
   void runRecords(int page, const TransferRange& range, bool followTopRow, const std::function<void(int row)>& step);
   void finishTransfer(int page, const std::string& message, bool unlockPageControl);
   TransferResult outcome(bool aborted, const std::vector<int>& givenUp) const;
+  // Whether grid row `row` of `page`, written as device record deviceRecord,
+  // is what the copy of the register holds already.
+  bool heldByRegister(int page, int row);
+  void noteInCopy(int page, bool done, const std::string& text);
   TransferResult refuseUnencodable(const RecordEncodingProblem& problem);
   const OperatorPasswords& operatorPasswords();
   // Repaints after a record, but at most about 20 times a second and for
@@ -125,6 +139,9 @@ class TransferEngine {
   RecordAttempts attempts_;
   std::optional<OperatorPasswords> passwords_;
   std::chrono::steady_clock::time_point nextRepaint_{};
+  // The operation in progress: records done, and left out as unchanged.
+  std::vector<int> transferred_;
+  std::optional<int> unchanged_;
 };
 
 }  // namespace ks

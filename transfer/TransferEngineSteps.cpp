@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "codec/RecordDecoding.h"
+#include "codec/RecordEncoding.h"
 #include "link/Ecr.h"
 #include "transfer/TransferEngine.h"
 #include "transfer/TransferMessages.h"
@@ -34,16 +35,24 @@ void TransferEngine::repaintPaced() {
 }
 
 bool TransferEngine::forReadTable(int page, int row) {
-  if (!attempts_.read(tableInfo(page).deviceTable, state_.deviceRecord)) return false;
+  if (!attempts_.read(tableInfo(page).deviceTable, state_.deviceRecord)) {
+    noteInCopy(page, false, {});
+    return false;
+  }
   const GridDecode decoded = decodeGridRecord(page, state_.recordBuffer);
   for (size_t k = 0; k < decoded.fields.size(); ++k) workspace_.setText(page, row, int(k) + 1, decoded.fields[k]);
   if (decoded.incorrectData) {
+    noteInCopy(page, false, {});
     // The columns before the surplus field keep what was just stored.
     frontEnd_.showMessage(MessageKind::Plain, messages::kIncorrectData);
     state_.abortRequested = true;
     return false;
   }
   workspace_.markRecordUnchanged(page, row);
+  // The copy holds the row as it would be written back, so that a write of
+  // the unchanged row finds it equal.
+  EncodedRecord encoded = gridRecordText(page, workspace_.record(page, row));
+  noteInCopy(page, encoded.ok(), encoded.text);
   repaintPaced();
   return true;
 }
@@ -63,10 +72,30 @@ bool TransferEngine::forProgram(int page, int row) {
     state_.abortRequested = true;
     return false;
   }
-  if (!attempts_.write(tableInfo(page).deviceTable, state_.deviceRecord, std::get<std::string>(encoded), false))
-    return false;
-  workspace_.markRecordUnchanged(page, row);
-  return true;
+  const std::string& text = std::get<std::string>(encoded);
+  const bool written = attempts_.write(tableInfo(page).deviceTable, state_.deviceRecord, text, false);
+  noteInCopy(page, written, text);
+  if (written) workspace_.markRecordUnchanged(page, row);
+  return written;
+}
+
+bool TransferEngine::heldByRegister(int page, int row) {
+  if (!options_.copy) return false;
+  const std::string* held = options_.copy->find(page, state_.deviceRecord);
+  if (!held) return false;
+  auto encoded = encodeGridRow(workspace_, page, row, state_.deviceRecord);
+  const auto* text = std::get_if<std::string>(&encoded);
+  return text && *text == *held;
+}
+
+// A record that was not transferred may hold anything now: its copy goes.
+void TransferEngine::noteInCopy(int page, bool done, const std::string& text) {
+  if (done) transferred_.push_back(state_.deviceRecord);
+  if (!options_.copy) return;
+  if (done)
+    options_.copy->set(page, state_.deviceRecord, text);
+  else
+    options_.copy->forget(page, state_.deviceRecord);
 }
 
 bool TransferEngine::writeParameterPage(int page) {
@@ -90,11 +119,16 @@ bool TransferEngine::forClear(int page) {
   const std::string text = defaultRecordText(page, state_.deviceRecord, passwords);
   const int table = tableInfo(page).deviceTable;
   for (int attempt = 1;; ++attempt) {
-    if (!RecordAttempts::placeInBuffer(state_, text)) return false;
-    if (EcrWriteRecord(state_.ecrNumber, table, state_.deviceRecord, state_.recordBuffer, 0) >= 0) return true;
-    if (attempt == kClearAttempts) return false;
+    if (!RecordAttempts::placeInBuffer(state_, text)) break;
+    if (EcrWriteRecord(state_.ecrNumber, table, state_.deviceRecord, state_.recordBuffer, 0) >= 0) {
+      noteInCopy(page, true, text);
+      return true;
+    }
+    if (attempt == kClearAttempts) break;
     options_.pause(kClearPause);
   }
+  noteInCopy(page, false, {});
+  return false;
 }
 
 }  // namespace ks

@@ -61,6 +61,9 @@ class TransferFrontEnd {
 
   virtual int activePage() const = 0;
   virtual CodingIntervalInput codingInterval() const = 0;
+  // The check box "Только изменённые записи": a grid write sends only the
+  // records that differ from the engine's copy of the register.
+  virtual bool onlyChangedRecords() const { return false; }
   // Port number (COMn) and speed as the connection panel shows them; used to
   // reopen the port after the error dialog.
   virtual int panelPort() const = 0;

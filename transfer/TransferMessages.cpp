@@ -62,6 +62,10 @@ std::string invalidOperatorPassword(const InvalidOperatorPassword& error) {
          "\nВ ЭККА ничего не записано.";
 }
 
+std::string changedRecordsSent(int sent, int unchanged) {
+  return "Записано изменённых записей: " + std::to_string(sent) + ", без изменений: " + std::to_string(unchanged);
+}
+
 std::string clearGaps(bool aborted, const std::vector<int>& records) {
   const std::string gaps =
       "Не очищено записей: " + std::to_string(records.size()) + " (" + listOf(records) + ")";

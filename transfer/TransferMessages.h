@@ -31,6 +31,10 @@ std::string unencodableRecord(const RecordEncodingProblem& problem);
 // A stored default operator password that the clear cannot use.
 std::string invalidOperatorPassword(const InvalidOperatorPassword& error);
 
+// The line added to the end message of a write of only the changed
+// records: how many were sent and how many left out as unchanged.
+std::string changedRecordsSent(int sent, int unchanged);
+
 // End of a clear that had to give records up: how many and the first few.
 std::string clearGaps(bool aborted, const std::vector<int>& records);
 

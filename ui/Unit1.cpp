@@ -120,6 +120,8 @@ bool TForm1::FormCanResize(int& newWidth, int& newHeight) {
     setTop(control, layout.stopRowTop);
   for (QWidget* control : {Button9, Button4, Button8}) setTop(control, layout.transferRowTop);
   for (QWidget* control : {Button3, Button2, Button10, Button1}) setTop(control, layout.bottomRowTop);
+  // Level with Open and Save, under Write.
+  setTop(OnlyChangedBox, layout.bottomRowTop + (Button3->height() - OnlyChangedBox->height()) / 2);
   return true;
 }
 
@@ -139,6 +141,8 @@ void TForm1::PageControl1Change() {
   } else {
     GroupBox2->setEnabled(true);
   }
+  // Only a grid write can leave records out; a parameter page is one record.
+  OnlyChangedBox->setEnabled(isGridPage(PageControl1->currentIndex()));
   Button2->setEnabled(true);
   Button3->setEnabled(true);
   showFileLabel();
@@ -233,6 +237,8 @@ void TForm1::setTopRow(int page, int row) {
 }
 
 int TForm1::activePage() const { return PageControl1->currentIndex(); }
+
+bool TForm1::onlyChangedRecords() const { return OnlyChangedBox->isEnabled() && OnlyChangedBox->isChecked(); }
 
 CodingIntervalInput TForm1::codingInterval() const {
   return {CheckBox1->isChecked(), Edit2->text().toStdString(), Edit3->text().toStdString(),

@@ -14,7 +14,9 @@
 #include <array>
 #include <memory>
 
+#include "transfer/RegisterCopy.h"
 #include "transfer/TransferFrontEnd.h"
+#include "transfer/TransferEngine.h"
 #include "transfer/TransferState.h"
 #include "ui/FileDialog.h"
 #include "ui/UserDialogs.h"
@@ -87,6 +89,7 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   void setTopRow(int page, int row) override;
   int activePage() const override;
   CodingIntervalInput codingInterval() const override;
+  bool onlyChangedRecords() const override;
   int panelPort() const override;
   int panelSpeed() const override;
   // Register number as the panel gives it (ComboBox3).
@@ -99,6 +102,9 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   QLabel* Label5;
   QGroupBox* GroupBox2;
   QCheckBox* CheckBox1;
+  // "Только изменённые записи": Write sends only the records that differ
+  // from what was last read from or written to the connected register.
+  QCheckBox* OnlyChangedBox;
   QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
   QProgressBar* ProgressBar1;
   QGroupBox* GroupBox1;
@@ -144,6 +150,10 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   void showChangedMark(int page);
   // Label5: the file of the active page.
   void showFileLabel();
+  // The engine of a transfer, with the copy of the connected register.
+  TransferEngine engine();
+  // Notes a finished read, write or clear in the journal.
+  void journal(const char* operation, int page, bool onlyChanged, const TransferResult& result);
   void refuseEdit(const QString& reason);
   QWidget* control(TransferControl control) const;
 
@@ -154,6 +164,9 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   bool activated_ = false;
   // The port this panel opened last and has not closed since; 0 for none.
   int openedPort_ = 0;
+  // What the connected register holds, as far as this connection has read
+  // or written it; emptied on every connect and disconnect.
+  RegisterCopy registerCopy_;
 };
 
 }  // namespace ks

@@ -58,6 +58,9 @@ void TForm1::Button5Click() {
   // earlier one open (and locked) behind.
   if (openedPort_ != 0 && openedPort_ != port) EcrClosePort(openedPort_);
   openedPort_ = 0;
+  // Whatever comes next (no register, or one that may have another number)
+  // has not been read or written in this connection.
+  registerCopy_.forgetAll();
   if (Button5->text() == kDisconnect) {
     Button5->setEnabled(true);
     setTransferButtonsEnabled(false);

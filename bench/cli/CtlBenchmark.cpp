@@ -1,6 +1,6 @@
-// `ks740ctl read articles` against ks740sim on a pty with no pacing, as a user
-// would run it, set beside the time the same bytes take on a real line at
-// 115200 bit/s.
+// `ks740ctl read articles` (and a full and a changed-only write) against
+// ks740sim on a pty with no pacing, as a user would run it, set beside the
+// time the same bytes take on a real line at 115200 bit/s.
 //
 //   ./bench_cli
 //
@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/FullArticles.h"
+#include "files/TableFileWriter.h"
 #include "tests/support/Trace.h"
 
 extern char** environ;
@@ -84,6 +86,8 @@ class Simulator {
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
     folder_ = pattern;
     link_ = folder_ + "/ecr";
+    // The journal of these runs goes with the folder.
+    ::setenv("XDG_STATE_HOME", folder_.c_str(), 1);
     pid_ = spawn({KS740SIM_PATH, "--link", link_});
     for (int i = 0; i < 500 && !std::filesystem::exists(link_); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -142,6 +146,54 @@ void ReadArticles(benchmark::State& state) {
   state.counters["rec_per_s"] = kArticles / (wall / runs);
 }
 BENCHMARK(ReadArticles)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+
+// A shop changes 50 scattered prices: `write --changed-from OLD` beside the
+// write of the whole table. Counters per run (not per record): bytes on the
+// line, line_ms (those bytes at 115200 bit/s), wall_ms on the pty, the probe
+// taken off as above.
+void writeArticles(benchmark::State& state, bool changedOnly) {
+  Simulator sim;
+  TableWorkspace table;
+  table.replaceTable(kArticlesPage, fullArticlesTable());
+  saveTableFile(sim.file("old.art"), kArticlesPage, table);
+  for (int k = 0; k < 50; ++k) table.setText(kArticlesPage, 7 + 200 * k, 3, "123.45");
+  saveTableFile(sim.file("new.art"), kArticlesPage, table);
+
+  const std::vector<std::string> port = {"--port", sim.link(), "--baud", "115200", "-q"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> arguments = port;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+  };
+  std::vector<std::string> write = {"write", "articles", sim.file("new.art")};
+  if (changedOnly) write.insert(write.begin(), {"--changed-from", sim.file("old.art")});
+  // The register holds OLD to begin with.
+  runCtl(with({"write", "articles", sim.file("old.art")}));
+  runCtl(with({"--trace", sim.file("probe.trace"), "probe"}));
+  std::vector<std::string> traced = with({"--trace", sim.file("write.trace")});
+  traced.insert(traced.end(), write.begin(), write.end());
+  runCtl(traced);
+  const double bytes = double(tracedBytes(sim.file("write.trace")) - tracedBytes(sim.file("probe.trace")));
+
+  double wall = 0;
+  for (auto _ : state) {
+    const ChildRun probe = runCtl(with({"probe"}));
+    const ChildRun run = runCtl(with(write));
+    if (probe.exitCode != 0 || run.exitCode != 0) {
+      state.SkipWithError("ks740ctl failed");
+      return;
+    }
+    state.SetIterationTime(run.wallSeconds - probe.wallSeconds);
+    wall += run.wallSeconds - probe.wallSeconds;
+  }
+  state.counters["bytes"] = bytes;
+  state.counters["line_ms"] = bytes * kBitsPerByte / kLineBitsPerSecond * 1e3;
+  state.counters["wall_ms"] = wall / double(state.iterations()) * 1e3;
+}
+void WriteAllArticles(benchmark::State& state) { writeArticles(state, false); }
+void WriteChangedArticles(benchmark::State& state) { writeArticles(state, true); }
+BENCHMARK(WriteAllArticles)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteChangedArticles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ks

@@ -17,6 +17,8 @@
 #include "codec/RecordEncoding.h"
 #include "files/TableFileReader.h"
 #include "files/TableFileWriter.h"
+#include "transfer/RegisterCopy.h"
+#include "transfer/WriteRangeCheck.h"
 #include "workspace/TableWorkspace.h"
 
 extern char** environ;
@@ -66,6 +68,32 @@ void BM_GridRecordTextAllArticles(benchmark::State& state) {
     for (int r = 1; r <= 10000; ++r) benchmark::DoNotOptimize(gridRecordText(kArticlesPage, ws.record(kArticlesPage, r)));
 }
 
+// What `write --changed-from OLD` does before the line: load OLD and FILE,
+// take OLD's record texts, and find the rows of FILE whose text differs (50
+// scattered prices here).
+void BM_CompareArticleFiles(benchmark::State& state) {
+  Folder folder;
+  TableWorkspace ws = fullArticles();
+  saveTableFile(folder.path / "old.art", kArticlesPage, ws);
+  for (int k = 0; k < 50; ++k) ws.setText(kArticlesPage, 7 + 200 * k, 3, "123.45");
+  saveTableFile(folder.path / "new.art", kArticlesPage, ws);
+  int changed = 0;
+  for (auto _ : state) {
+    TableWorkspace old, fresh;
+    loadTableFile(folder.path / "old.art", kArticlesPage, old);
+    loadTableFile(folder.path / "new.art", kArticlesPage, fresh);
+    const RegisterCopy copy = RegisterCopy::ofTable(old, kArticlesPage);
+    changed = 0;
+    for (int r = 1; r <= 10000; ++r) {
+      const std::string* held = copy.find(kArticlesPage, r);
+      auto encoded = encodeGridRow(fresh, kArticlesPage, r, r);
+      const auto* text = std::get_if<std::string>(&encoded);
+      if (!held || !text || *held != *text) ++changed;
+    }
+  }
+  if (changed != 50) state.SkipWithError("expected 50 changed rows");
+}
+
 // The floor: `cat articles.art > copy.art`, a process start included.
 void BM_CatCopyFloor(benchmark::State& state) {
   const TableWorkspace ws = fullArticles();
@@ -112,6 +140,7 @@ BENCHMARK(BM_CopyFloorInProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveArticles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadArticles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridRecordTextAllArticles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareArticleFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ks

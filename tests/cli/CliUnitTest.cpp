@@ -64,6 +64,15 @@ TEST(CommandLine, TakesOptionsBeforeAndAfterTheCommand) {
   ASSERT_EQ(raw.outcome, ParsedCommandLine::Outcome::Run) << raw.error;
   EXPECT_EQ(raw.options.arguments.at(1), name);
 
+  // --ecr LIST for the commands that run register by register.
+  const auto several = parse({"--ecr", "5-7,1,3", "--json", "--changed-from", "old.art", "write", "0", "new.art"});
+  ASSERT_EQ(several.outcome, ParsedCommandLine::Outcome::Run) << several.error;
+  EXPECT_EQ(several.options.registers, (std::vector<int>{1, 3, 5, 6, 7}));
+  EXPECT_EQ(several.options.ecr, 1);
+  EXPECT_TRUE(several.options.json);
+  EXPECT_EQ(several.options.changedFrom, "old.art");
+  EXPECT_TRUE(parse({"--ecr", "4", "probe"}).options.registers.empty());
+
   EXPECT_EQ(parse({"read", "--help"}).outcome, ParsedCommandLine::Outcome::Help);
   EXPECT_EQ(parse({"--version"}).outcome, ParsedCommandLine::Outcome::Version);
 }
@@ -81,6 +90,13 @@ TEST(CommandLine, RefusesMalformedArgumentsWithOneLineSayingWhy) {
       {{"--ecr", "0", "probe"}, "--ecr"},
       {{"--ecr", "100", "probe"}, "--ecr"},
       {{"--ecr", "x", "probe"}, "--ecr"},
+      {{"--ecr", "1-100", "probe"}, "--ecr"},
+      {{"--ecr", "3-1", "probe"}, "--ecr"},
+      {{"--ecr", "1,,3", "probe"}, "--ecr"},
+      {{"--ecr", "1,3", "read", "0", "f"}, "--ecr LIST applies to probe, write, clear, backup and restore"},
+      {{"--ecr", "1,3", "tables"}, "--ecr LIST applies"},
+      {{"--changed-from", "old.art", "clear", "0"}, "--changed-from applies to write only"},
+      {{"--changed-from", "", "write", "0", "f"}, "--changed-from"},
       {{"--baud", "fast", "probe"}, "--baud"},
       {{"--baud", "-9600", "probe"}, "--baud"},
       {{"--range", "5-7", "read", "0", "f"}, "--range"},

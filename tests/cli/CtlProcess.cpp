@@ -30,16 +30,19 @@ TestFolder::~TestFolder() {
 
 namespace {
 
-// The test's environment without KS740_PORTS, with XDG_CONFIG_HOME in the
-// folder, and `extra` on top.
+// The test's environment without KS740_PORTS, with XDG_CONFIG_HOME and
+// XDG_STATE_HOME (the journal) in the folder, and `extra` on top.
 std::vector<std::string> childEnvironment(const TestFolder& folder, const Environment& extra) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("KS740_PORTS=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0) continue;
+    if (entry.rfind("KS740_PORTS=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
+        entry.rfind("XDG_STATE_HOME=", 0) == 0)
+      continue;
     env.push_back(entry);
   }
   env.push_back("XDG_CONFIG_HOME=" + (folder / "config"));
+  env.push_back("XDG_STATE_HOME=" + (folder / "state-home"));
   for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
   return env;
 }

@@ -6,8 +6,9 @@
 //   CtlResult r = runCtl(folder, {"--port", sim.linkPath(), "probe"});
 //   EXPECT_EQ(r.exitCode, 0) << r.err;
 //
-// Every run gets XDG_CONFIG_HOME inside its folder, so that the operator
-// password setting of the user running the tests is never touched.
+// Every run gets XDG_CONFIG_HOME and XDG_STATE_HOME inside its folder, so
+// that the operator password setting and the journal of the user running the
+// tests are never touched; the journal is folder/state-home/ks740cfg/journal.log.
 
 #include <sys/types.h>
 

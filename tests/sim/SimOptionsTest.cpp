@@ -16,7 +16,7 @@ TEST(SimOptions, ReadsEveryOptionInBothForms) {
   ASSERT_EQ(line.error, "");
   const SimOptions& o = line.options;
   EXPECT_EQ(o.linkPath, "/tmp/x");
-  EXPECT_EQ(o.ecr, 12);
+  EXPECT_EQ(o.ecr, std::vector<int>{12});
   EXPECT_EQ(o.stateDir, "s");
   EXPECT_EQ(o.tracePath, "t");
   EXPECT_EQ(o.baud, 19200);
@@ -34,10 +34,15 @@ TEST(SimOptions, ReadsEveryOptionInBothForms) {
 TEST(SimOptions, DefaultsToRegisterOneWithNoFaults) {
   const SimCommandLine line = parseSimOptions({});
   EXPECT_EQ(line.error, "");
-  EXPECT_EQ(line.options.ecr, 1);
+  EXPECT_EQ(line.options.ecr, std::vector<int>{1});
   EXPECT_EQ(line.options.faults.hangupAfter, -1);
   EXPECT_FALSE(line.options.faults.checkBytes);
   EXPECT_TRUE(parseSimOptions({"--help"}).help);
+}
+
+TEST(SimOptions, TakesSeveralRegisterNumbers) {
+  EXPECT_EQ(parseSimOptions({"--ecr", "7,1,3-5,4"}).options.ecr, (std::vector<int>{1, 3, 4, 5, 7}));
+  EXPECT_EQ(parseSimOptions({"--ecr=1-99"}).options.ecr.size(), 99u);
 }
 
 TEST(SimOptions, SaysWhatIsWrong) {
@@ -46,6 +51,10 @@ TEST(SimOptions, SaysWhatIsWrong) {
       {{"--ecr", "100"}, "wrong value for --ecr"},
       {{"--ecr", "5x"}, "wrong value for --ecr"},
       {{"--ecr"}, "--ecr needs a value"},
+      {{"--ecr", "3-1"}, "wrong value for --ecr"},
+      {{"--ecr", "1,,2"}, "wrong value for --ecr"},
+      {{"--ecr", "1-100"}, "wrong value for --ecr"},
+      {{"--ecr", "1,"}, "wrong value for --ecr"},
       {{"--error-replies", "-1"}, "wrong value for --error-replies"},
       {{"--error-record", "3"}, "wrong value for --error-record"},
       {{"--error-record", "3:x"}, "wrong value for --error-record"},

@@ -4,6 +4,8 @@
 // simulator's link) at 115200, and Connect has been clicked.
 
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -34,6 +36,8 @@ class TransferWindow {
   explicit TransferWindow(std::vector<std::string> simOptions = {}, bool connect = true)
       : sim(std::move(simOptions)) {
     qputenv("KS740_PORTS", QByteArray::fromStdString(sim.linkPath()));
+    // The journal goes into the test's own folder.
+    qputenv("XDG_STATE_HOME", stateHome.path().toUtf8());
     // The register needs no second after a release; the probe and Stop would
     // otherwise each wait one.
     setStopWait([](std::chrono::milliseconds) {});
@@ -56,6 +60,14 @@ class TransferWindow {
     EcrClosePort(1);
     resetLinkState();
     qunsetenv("KS740_PORTS");
+    qunsetenv("XDG_STATE_HOME");
+  }
+
+  // The journal's lines so far.
+  QStringList journalLines() const {
+    QFile file(stateHome.filePath("ks740cfg/journal.log"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
   }
 
   ControlState controls(int page) const {
@@ -77,6 +89,7 @@ class TransferWindow {
     });
   }
 
+  QTemporaryDir stateHome;
   SimProcess sim;
   std::unique_ptr<TForm1> form;
   ScriptedDialogs* dialogs = nullptr;

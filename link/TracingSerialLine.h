@@ -33,4 +33,11 @@ class TracingSerialLine : public SerialLine {
 // From now on the link opens its ports on the real line with `trace` tapped in.
 void traceLinkLines(TraceFile& trace);
 
+// KS740_TRACE=FILE: the trace the window program writes for support. When
+// the variable is set and not empty, creates FILE (owner-only) and taps it
+// into the link; the trace lives as long as the returned object. nullptr
+// when the variable is not set, or when FILE cannot be created: then `error`
+// says why.
+std::unique_ptr<TraceFile> traceFromEnvironment(std::string& error);
+
 }  // namespace ks

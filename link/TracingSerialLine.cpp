@@ -1,4 +1,6 @@
-#include "cli/TracingSerialLine.h"
+#include "link/TracingSerialLine.h"
+
+#include <cstdlib>
 
 #include "link/LinkState.h"
 #include "link/QtSerialLine.h"
@@ -16,6 +18,18 @@ bool TracingSerialLine::readByte(uint8_t& byte) {
   if (!line_->readByte(byte)) return false;
   trace_.registerSent(std::string_view(reinterpret_cast<const char*>(&byte), 1));
   return true;
+}
+
+std::unique_ptr<TraceFile> traceFromEnvironment(std::string& error) {
+  const char* path = std::getenv("KS740_TRACE");
+  if (!path || !*path) return nullptr;
+  std::unique_ptr<TraceFile> trace = TraceFile::create(path, error);
+  if (!trace) {
+    error = std::string(path) + ": " + error;
+    return nullptr;
+  }
+  traceLinkLines(*trace);
+  return trace;
 }
 
 void traceLinkLines(TraceFile& trace) {

@@ -1,0 +1,97 @@
+#include "cli/JsonReport.h"
+
+#include <cstdio>
+
+#include "workspace/Catalogue.h"
+#include "workspace/Cp1251.h"
+
+namespace ks {
+namespace {
+
+bool isUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string numberList(const std::vector<int>& numbers) {
+  std::string text = "[";
+  for (size_t i = 0; i < numbers.size(); ++i) text += (i ? ", " : "") + std::to_string(numbers[i]);
+  return text + "]";
+}
+
+const char* registerOutcome(const RegisterReport& report) {
+  switch (report.exit) {
+    case ExitCode::Done: return "done";
+    case ExitCode::Failed: return "failed";
+    case ExitCode::Usage: return "refused";
+    case ExitCode::NoRegister: return report.answered ? "failed" : "no_answer";
+  }
+  return "failed";
+}
+
+std::string tableObject(const OperationRecord& op) {
+  const TransferResult& result = op.result;
+  const bool read = op.operation == "read";
+  const int done = int(result.transferred.size());
+  std::string files = "[";
+  for (size_t i = 0; i < op.files.size(); ++i) files += (i ? ", " : "") + jsonString(op.files[i]);
+  files += "]";
+  std::string text = "{\"table\": " + jsonString(tableInfo(op.page).name) +
+                     ", \"operation\": " + jsonString(op.operation) +
+                     ", \"outcome\": " + jsonString(outcomeName(result.outcome)) +
+                     ", \"range\": " + jsonString(op.range) +
+                     ", \"only_changed\": " + (op.onlyChanged ? "true" : "false") +
+                     ", \"read\": " + std::to_string(read ? done : 0) +
+                     ", \"sent\": " + std::to_string(read ? 0 : done) +
+                     ", \"unchanged\": " + std::to_string(result.unchanged) +
+                     ", \"failed\": " + std::to_string(result.givenUp.size()) +
+                     ", \"failed_records\": " + numberList(result.givenUp);
+  if (op.onlyChanged) text += ", \"sent_records\": " + numberList(result.transferred);
+  return text + ", \"files\": " + files + "}";
+}
+
+}  // namespace
+
+std::string jsonString(const std::string& text) {
+  const std::string utf8 = isUtf8(text) ? text : fromCp1251(text).toStdString();
+  std::string quoted = "\"";
+  for (unsigned char c : utf8) {
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += char(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      quoted += escaped;
+    } else {
+      quoted += char(c);
+    }
+  }
+  return quoted + "\"";
+}
+
+std::string jsonReport(const std::string& command, const std::string& port, ExitCode exit,
+                       const std::vector<RegisterReport>& registers) {
+  std::string text = "{\"command\": " + jsonString(command) + ", \"port\": " + jsonString(port) +
+                     ", \"exit\": " + std::to_string(exitStatus(exit)) + ", \"registers\": [";
+  for (size_t r = 0; r < registers.size(); ++r) {
+    const RegisterReport& report = registers[r];
+    text += std::string(r ? ", " : "") + "{\"register\": " + std::to_string(report.ecr) +
+            ", \"answered\": " + (report.answered ? "true" : "false") +
+            ", \"exit\": " + std::to_string(exitStatus(report.exit)) +
+            ", \"outcome\": " + jsonString(registerOutcome(report)) + ", \"tables\": [";
+    for (size_t t = 0; t < report.operations.size(); ++t)
+      text += (t ? ", " : "") + tableObject(report.operations[t]);
+    text += "]}";
+  }
+  return text + "]}\n";
+}
+
+}  // namespace ks

@@ -1,0 +1,141 @@
+// "Только изменённые записи" in the window: a write sends only the rows that
+// differ from what this connection last read from or wrote to the register,
+// and the journal notes each transfer.
+
+#include <QCheckBox>
+#include <QTest>
+
+#include "tests/ui_transfer/TransferWindow.h"
+#include "transfer/TransferMessages.h"
+#include "workspace/Cp1251.h"
+
+namespace ks::test {
+namespace {
+
+constexpr int kOperators = 1, kRegister = 5;
+
+// The device records of the operators table (3) that the tool wrote.
+QList<int> operatorWrites(const Trace& trace) {
+  const Bytes bytes = sentBytes(trace);
+  const std::string text(bytes.begin(), bytes.end());
+  QList<int> records;
+  for (size_t at = text.find("\nW3;"); at != std::string::npos; at = text.find("\nW3;", at + 1))
+    records.append(std::stoi(text.substr(at + 4)));
+  return records;
+}
+
+// Write, answering the confirmation with Yes.
+void write(TransferWindow& w) {
+  w.dialogs->answers.push_back(DialogAnswer::Yes);
+  w.form->Button4->click();
+}
+
+QString endMessage(int sent, int unchanged) {
+  return QString::fromUtf8(messages::kDone) + "\n" +
+         QString::fromStdString(messages::changedRecordsSent(sent, unchanged));
+}
+
+}  // namespace
+
+class OnlyChangedTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void sendsOnlyRowsThatDifferFromTheCopy();
+  void anotherRegisterNumberStartsWithoutACopy();
+  void theBoxIsForGridPagesOnly();
+};
+
+void OnlyChangedTest::sendsOnlyRowsThatDifferFromTheCopy() {
+  TransferWindow w;
+  TForm1& form = *w.form;
+  form.PageControl1->setCurrentIndex(kOperators);
+  form.OnlyChangedBox->setChecked(true);
+
+  // Nothing read yet: every row counts as changed.
+  write(w);
+  QCOMPARE(w.dialogs->texts().last(), endMessage(20, 0));
+  w.sim.sync();
+  QCOMPARE(operatorWrites(w.sim.trace()).size(), 20);
+
+  // After that write, and after a read, only what was edited since goes.
+  form.Button9->click();
+  form.workspace().setText(kOperators, 4, 2, cp1251("Новий касир"));
+  form.workspace().setText(kOperators, 17, 1, "77");
+  form.workspace().setText(kOperators, 9, 3, form.workspace().text(kOperators, 9, 3));  // the same text again
+  w.sim.clearTrace();
+  write(w);
+  QCOMPARE(w.dialogs->texts().last(), endMessage(2, 18));
+  w.sim.sync();
+  QCOMPARE(operatorWrites(w.sim.trace()), (QList<int>{4, 17}));
+
+  w.sim.clearTrace();
+  write(w);
+  QCOMPARE(w.dialogs->texts().last(), endMessage(0, 20));
+  w.sim.sync();
+  QVERIFY(operatorWrites(w.sim.trace()).isEmpty());
+
+  // Without the box, the whole table as ever, with the designed message.
+  form.OnlyChangedBox->setChecked(false);
+  w.sim.clearTrace();
+  write(w);
+  QCOMPARE(w.dialogs->texts().last(), QString::fromUtf8(messages::kDone));
+  w.sim.sync();
+  QCOMPARE(operatorWrites(w.sim.trace()).size(), 20);
+
+  const QStringList journal = w.journalLines();
+  QCOMPARE(journal.size(), 5);
+  QVERIFY2(journal[0].contains(" ks740cfg port=" + QString::fromStdString(w.sim.linkPath()) +
+                               " ecr=1 op=write table=operators range=all only-changed=yes outcome=completed "
+                               "sent=20 unchanged=0 failed=0 failed-records=- files=-"),
+           qPrintable(journal[0]));
+  QVERIFY2(journal[1].contains(" op=read table=operators ") && journal[1].contains(" read=20 "), qPrintable(journal[1]));
+  QVERIFY2(journal[2].contains(" only-changed=yes outcome=completed sent=2 unchanged=18 "), qPrintable(journal[2]));
+  QVERIFY2(journal[4].contains(" only-changed=no outcome=completed sent=20 unchanged=0 "), qPrintable(journal[4]));
+}
+
+// The copy belongs to one connection to one register number.
+void OnlyChangedTest::anotherRegisterNumberStartsWithoutACopy() {
+  TransferWindow w({"--ecr", "1,2"});
+  TForm1& form = *w.form;
+  form.PageControl1->setCurrentIndex(kOperators);
+  form.OnlyChangedBox->setChecked(true);
+  form.Button9->click();
+
+  form.Button5Click();  // disconnect
+  form.ComboBox3->setCurrentText("2");
+  form.Button5Click();
+  QCOMPARE(form.ecrNumber, 2);
+  w.sim.sync();
+  w.sim.clearTrace();
+  write(w);
+  QCOMPARE(w.dialogs->texts().last(), endMessage(20, 0));
+  w.sim.sync();
+  QCOMPARE(operatorWrites(w.sim.trace()).size(), 20);
+
+  // Back to register 1: what was read from it before the disconnect is gone too.
+  form.Button5Click();
+  form.ComboBox3->setCurrentText("1");
+  form.Button5Click();
+  w.sim.sync();
+  w.sim.clearTrace();
+  write(w);
+  QCOMPARE(w.dialogs->texts().last(), endMessage(20, 0));
+}
+
+void OnlyChangedTest::theBoxIsForGridPagesOnly() {
+  TransferWindow w;
+  TForm1& form = *w.form;
+  form.OnlyChangedBox->setChecked(true);
+  form.PageControl1->setCurrentIndex(kRegister);
+  QVERIFY(!form.OnlyChangedBox->isEnabled());
+  QVERIFY(!form.onlyChangedRecords());
+  form.PageControl1->setCurrentIndex(kOperators);
+  QVERIFY(form.OnlyChangedBox->isEnabled());
+  QVERIFY(form.onlyChangedRecords());
+}
+
+}  // namespace ks::test
+
+QTEST_MAIN(ks::test::OnlyChangedTest)
+#include "OnlyChangedTest.moc"

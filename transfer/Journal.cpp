@@ -1,0 +1,99 @@
+#include "transfer/Journal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "files/JournalFile.h"
+#include "workspace/Catalogue.h"
+
+namespace ks {
+namespace {
+
+bool needsQuotes(const std::string& value) {
+  if (value.empty()) return true;
+  for (unsigned char c : value)
+    if (c <= ' ' || c == '"' || c == '\\' || c == 0x7F) return true;
+  return false;
+}
+
+std::string quotedValue(const std::string& value) {
+  if (!needsQuotes(value)) return value;
+  std::string text = "\"";
+  for (unsigned char c : value) {
+    switch (c) {
+      case '"': text += "\\\""; break;
+      case '\\': text += "\\\\"; break;
+      case '\n': text += "\\n"; break;
+      case '\t': text += "\\t"; break;
+      case '\r': text += "\\r"; break;
+      default:
+        if (c < ' ' || c == 0x7F) {
+          char escaped[5];
+          std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+          text += escaped;
+        } else {
+          text += char(c);
+        }
+    }
+  }
+  return text + "\"";
+}
+
+std::string listText(const std::vector<int>& numbers) {
+  if (numbers.empty()) return "-";
+  std::string text;
+  for (int n : numbers) text += (text.empty() ? "" : ",") + std::to_string(n);
+  return text;
+}
+
+std::string localTime(std::time_t when) {
+  std::tm parts{};
+  localtime_r(&when, &parts);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &parts);
+  return text;
+}
+
+}  // namespace
+
+std::filesystem::path journalPath() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  std::filesystem::path folder;
+  if (state && *state == '/') {
+    folder = state;
+  } else {
+    const char* home = std::getenv("HOME");
+    folder = std::filesystem::path(home && *home ? home : ".") / ".local/state";
+  }
+  return folder / "ks740cfg/journal.log";
+}
+
+std::string journalLine(const OperationRecord& record, std::time_t when) {
+  const TransferResult& result = record.result;
+  const std::string count = record.operation == "read" ? "read" : "sent";
+  std::string files;
+  for (const std::string& file : record.files) files += (files.empty() ? "" : ",") + file;
+  std::string line = localTime(when) + " " + record.program;
+  const std::pair<const char*, std::string> fields[] = {
+      {"port", record.port},
+      {"ecr", std::to_string(record.ecr)},
+      {"op", record.operation},
+      {"table", tableInfo(record.page).name},
+      {"range", record.range.empty() ? "all" : record.range},
+      {"only-changed", record.onlyChanged ? "yes" : "no"},
+      {"outcome", outcomeName(result.outcome)},
+      {count.c_str(), std::to_string(result.transferred.size())},
+      {"unchanged", std::to_string(result.unchanged)},
+      {"failed", std::to_string(result.givenUp.size())},
+      {"failed-records", listText(result.givenUp)},
+      {"files", files.empty() ? "-" : files},
+  };
+  for (const auto& [name, value] : fields) line += std::string(" ") + name + "=" + quotedValue(value);
+  return line;
+}
+
+std::string writeJournal(const OperationRecord& record) {
+  return appendJournalLine(journalPath(), journalLine(record, std::time(nullptr)), kJournalLimit);
+}
+
+}  // namespace ks

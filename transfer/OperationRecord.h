@@ -1,0 +1,30 @@
+#pragma once
+// One read, write or clear as the journal and the command line's JSON
+// report tell it: who did what to which register, and how it ended.
+
+#include <string>
+#include <vector>
+
+#include "transfer/TransferEngine.h"
+
+namespace ks {
+
+struct OperationRecord {
+  std::string program;    // "ks740cfg", "ks740ctl"
+  std::string port;       // the device path
+  int ecr = 0;            // register number
+  std::string operation;  // "read", "write", "clear"
+  int page = 0;           // the table
+  std::string range;      // "FIRST:LAST@DEVICE_FIRST" of the articles' interval; empty: whole table
+  bool onlyChanged = false;  // a write of only the changed records
+  TransferResult result;
+  std::vector<std::string> files;  // table files read or written (and the file compared with)
+};
+
+// A short stable name for scripts and the journal: "completed", "aborted", ...
+const char* outcomeName(TransferOutcome outcome);
+
+// "5:7@100" for an articles interval in use, empty otherwise.
+std::string rangeText(int page, const CodingIntervalInput& interval);
+
+}  // namespace ks

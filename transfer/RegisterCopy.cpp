@@ -1,0 +1,44 @@
+#include "transfer/RegisterCopy.h"
+
+#include "codec/RecordEncoding.h"
+
+namespace ks {
+
+std::optional<std::string>* RegisterCopy::slot(int page, int record) {
+  if (!isGridPage(page) || record < 1 || record > tableInfo(page).records) return nullptr;
+  auto& records = pages_[size_t(page)];
+  if (records.empty()) records.resize(size_t(tableInfo(page).records));
+  return &records[size_t(record - 1)];
+}
+
+const std::string* RegisterCopy::find(int page, int record) const {
+  if (!isGridPage(page) || record < 1) return nullptr;
+  const auto& records = pages_[size_t(page)];
+  if (size_t(record) > records.size() || !records[size_t(record - 1)]) return nullptr;
+  return &*records[size_t(record - 1)];
+}
+
+void RegisterCopy::set(int page, int record, std::string text) {
+  if (auto* kept = slot(page, record)) *kept = std::move(text);
+}
+
+void RegisterCopy::forget(int page, int record) {
+  if (!isGridPage(page) || record < 1) return;
+  auto& records = pages_[size_t(page)];
+  if (size_t(record) <= records.size()) records[size_t(record - 1)].reset();
+}
+
+void RegisterCopy::forgetAll() {
+  for (auto& records : pages_) records.clear();
+}
+
+RegisterCopy RegisterCopy::ofTable(const TableWorkspace& file, int page) {
+  RegisterCopy copy;
+  for (int record = 1; record <= tableInfo(page).records; ++record) {
+    EncodedRecord encoded = gridRecordText(page, file.record(page, record));
+    if (encoded.ok()) copy.set(page, record, std::move(encoded.text));
+  }
+  return copy;
+}
+
+}  // namespace ks
