@@ -148,6 +148,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
     std::string usage = std::string(command->name) + (command->argumentCount ? " " : "") + command->argumentNames;
     return failure("usage: ks740ctl [options] " + usage);
   }
+  // tables prints its list on stdout already.
+  if (parsed.options.json && name == "tables") return failure("--json does not apply to tables");
   if (!parsed.options.changedFrom.empty() && name != "write")
     return failure("--changed-from applies to write only");
   if (!parsed.options.registers.empty() && !command->severalRegisters)

@@ -97,6 +97,7 @@ TEST(CommandLine, RefusesMalformedArgumentsWithOneLineSayingWhy) {
       {{"--ecr", "1,3", "tables"}, "--ecr LIST applies"},
       {{"--changed-from", "old.art", "clear", "0"}, "--changed-from applies to write only"},
       {{"--changed-from", "", "write", "0", "f"}, "--changed-from"},
+      {{"--json", "tables"}, "--json does not apply to tables"},
       {{"--baud", "fast", "probe"}, "--baud"},
       {{"--baud", "-9600", "probe"}, "--baud"},
       {{"--range", "5-7", "read", "0", "f"}, "--range"},
