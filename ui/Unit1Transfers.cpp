@@ -50,6 +50,10 @@ void TForm1::journal(const char* operation, int page, bool onlyChanged, const Tr
   record.page = page;
   if (record.operation != "clear") record.range = rangeText(page, codingInterval());
   record.result = result;
+  // A write names the file the page was last opened from or saved to (its
+  // texts may have been edited since).
+  const std::string& file = workspace_.loadedFileLabel(page);
+  if (record.operation == "write" && file.find_first_not_of(' ') != std::string::npos) record.files.push_back(file);
   writeJournal(record);
 }
 
