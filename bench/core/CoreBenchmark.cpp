@@ -68,31 +68,40 @@ void BM_GridRecordTextAllArticles(benchmark::State& state) {
     for (int r = 1; r <= 10000; ++r) benchmark::DoNotOptimize(gridRecordText(kArticlesPage, ws.record(kArticlesPage, r)));
 }
 
-// What `write --changed-from OLD` does before the line: load OLD and FILE,
-// take OLD's record texts, and find the rows of FILE whose text differs (50
-// scattered prices here).
-void BM_CompareArticleFiles(benchmark::State& state) {
+// What `write --changed-from OLD` does besides the line: take OLD's record
+// texts and find the rows of FILE whose text differs (50 scattered prices
+// here); with the two files loaded first, and without.
+int changedRows(const TableWorkspace& old, const TableWorkspace& fresh) {
+  const RegisterCopy copy = RegisterCopy::ofTable(old, kArticlesPage);
+  int changed = 0;
+  for (int r = 1; r <= 10000; ++r) {
+    const std::string* held = copy.find(kArticlesPage, r);
+    auto encoded = encodeGridRow(fresh, kArticlesPage, r, r);
+    const auto* text = std::get_if<std::string>(&encoded);
+    if (!held || !text || *held != *text) ++changed;
+  }
+  return changed;
+}
+
+void compareArticles(benchmark::State& state, bool load) {
   Folder folder;
-  TableWorkspace ws = fullArticles();
-  saveTableFile(folder.path / "old.art", kArticlesPage, ws);
-  for (int k = 0; k < 50; ++k) ws.setText(kArticlesPage, 7 + 200 * k, 3, "123.45");
-  saveTableFile(folder.path / "new.art", kArticlesPage, ws);
+  TableWorkspace old = fullArticles();
+  TableWorkspace fresh = fullArticles();
+  for (int k = 0; k < 50; ++k) fresh.setText(kArticlesPage, 7 + 200 * k, 3, "123.45");
+  saveTableFile(folder.path / "old.art", kArticlesPage, old);
+  saveTableFile(folder.path / "new.art", kArticlesPage, fresh);
   int changed = 0;
   for (auto _ : state) {
-    TableWorkspace old, fresh;
-    loadTableFile(folder.path / "old.art", kArticlesPage, old);
-    loadTableFile(folder.path / "new.art", kArticlesPage, fresh);
-    const RegisterCopy copy = RegisterCopy::ofTable(old, kArticlesPage);
-    changed = 0;
-    for (int r = 1; r <= 10000; ++r) {
-      const std::string* held = copy.find(kArticlesPage, r);
-      auto encoded = encodeGridRow(fresh, kArticlesPage, r, r);
-      const auto* text = std::get_if<std::string>(&encoded);
-      if (!held || !text || *held != *text) ++changed;
+    if (load) {
+      loadTableFile(folder.path / "old.art", kArticlesPage, old);
+      loadTableFile(folder.path / "new.art", kArticlesPage, fresh);
     }
+    changed = changedRows(old, fresh);
   }
   if (changed != 50) state.SkipWithError("expected 50 changed rows");
 }
+void BM_CompareArticles(benchmark::State& state) { compareArticles(state, false); }
+void BM_LoadAndCompareArticleFiles(benchmark::State& state) { compareArticles(state, true); }
 
 // The floor: `cat articles.art > copy.art`, a process start included.
 void BM_CatCopyFloor(benchmark::State& state) {
@@ -140,7 +149,8 @@ BENCHMARK(BM_CopyFloorInProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveArticles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadArticles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridRecordTextAllArticles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CompareArticleFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareArticles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndCompareArticleFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ks
