@@ -120,8 +120,8 @@ bool TForm1::FormCanResize(int& newWidth, int& newHeight) {
     setTop(control, layout.stopRowTop);
   for (QWidget* control : {Button9, Button4, Button8}) setTop(control, layout.transferRowTop);
   for (QWidget* control : {Button3, Button2, Button10, Button1}) setTop(control, layout.bottomRowTop);
-  // Level with Open and Save, under Write.
-  setTop(OnlyChangedBox, layout.bottomRowTop + (Button3->height() - OnlyChangedBox->height()) / 2);
+  // Level with Stop.
+  setTop(OnlyChangedBox, layout.stopRowTop + (Button6->height() - OnlyChangedBox->height()) / 2);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // by the layout rule.
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -110,10 +111,11 @@ void TForm1::buildTransferControls() {
   Button10 = button("Button10", "О программе", {558, 432, 85, 25}, this);
   Button1 = button("Button1", "Закрыть", {648, 432, 75, 25}, this);
   for (QPushButton* idle : {Button6, Button9, Button4, Button8}) idle->setEnabled(false);
-  // Not a control of the design: it sits in the free room under Write,
-  // level with Open and Save, and moves nothing.
+  // Not a control of the design: it sits in the free room between Stop and
+  // the counter, above Read and Write, and moves nothing.
   OnlyChangedBox = named(new QCheckBox(QStringLiteral("Только изменённые записи"), this), "OnlyChangedBox",
-                         {456, 404, 262, 17});
+                         {324, 364, 300, 17});
+  OnlyChangedBox->resize(OnlyChangedBox->width(), std::max(17, OnlyChangedBox->sizeHint().height()));
 }
 
 void TForm1::buildConnectionPanel() {
