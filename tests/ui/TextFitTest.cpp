@@ -189,6 +189,13 @@ class TextFitTest : public QObject {
       QCoreApplication::processEvents();
     }
     walk.walk(&form);
+    // No control of the window lies over another and hides its text.
+    const QList<QWidget*> controls = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (qsizetype i = 0; i < controls.size(); ++i)
+      for (qsizetype j = i + 1; j < controls.size(); ++j)
+        if (controls[i]->isVisibleTo(&form) && controls[j]->isVisibleTo(&form) &&
+            controls[i]->geometry().intersects(controls[j]->geometry()))
+          walk.misfits.append({controls[i]->objectName() + " over " + controls[j]->objectName(), {}, 1, 0});
     if (!walk.misfits.isEmpty()) qWarning("%s", qPrintable(report(walk.misfits)));
     QVERIFY2(walk.misfits.isEmpty(), "texts that do not fit, listed above");
   }
