@@ -14,6 +14,7 @@
 #include <string>
 
 #include "files/TableFileWriter.h"
+#include "tests/files/FileSizeLimit.h"
 #include "tests/files/TempFolder.h"
 #include "workspace/TableWorkspace.h"
 
@@ -84,26 +85,7 @@ TEST(SaveFaultMatrix, KillAtAnyMomentLeavesTheOldOrTheNewFile) {
   EXPECT_EQ(folder.entryCount(), 1u) << "the temporary files of the killed saves are gone";
 }
 
-// Lets this process write files of at most `bytes`; a longer write fails as
-// on a full disk (EFBIG instead of SIGXFSZ). Restores both on destruction.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    ::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  sighandler_t previousHandler_;
-};
+using test::FileSizeLimit;
 
 TEST(SaveFaultMatrix, FullDiskAtAnySizeLeavesTheOldFile) {
   test::TempFolder folder;

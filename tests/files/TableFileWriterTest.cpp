@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 #include "files/TableFileReader.h"
 #include "files/TableFileWriter.h"
@@ -88,26 +89,7 @@ TEST_F(TableFileWriterTest, SymbolicLinkIsFollowed) {
   EXPECT_EQ(test::readBytes(real), "Shop;\r\n" + repeat(6, ";\r\n"));
 }
 
-// Lets the process write files of at most `bytes`; a longer write fails with
-// EFBIG instead of raising SIGXFSZ. Restores both on destruction.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    ::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  sighandler_t previousHandler_;
-};
+using test::FileSizeLimit;
 
 TEST_F(TableFileWriterTest, FailingWriteLeavesTheOldFileAndNoTemporary) {
   const std::string old = repeat(20, "1;Old;1;\r\n");

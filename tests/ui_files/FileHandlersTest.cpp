@@ -14,6 +14,7 @@
 #include <csignal>
 #include <memory>
 
+#include "tests/files/FileSizeLimit.h"
 #include "tests/ui/ScriptedDialogs.h"
 #include "ui/Unit1.h"
 #include "workspace/Cp1251.h"
@@ -42,26 +43,7 @@ TableData sampleTable(const TableWorkspace& workspace, int page, const std::stri
   return table;
 }
 
-// Lets the process write files of at most `bytes`: a longer write fails with
-// EFBIG, as on a full disk. Restores the limit and the signal on destruction.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int);
-};
+using test::FileSizeLimit;
 
 }  // namespace
 
