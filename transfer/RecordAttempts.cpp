@@ -8,8 +8,12 @@ namespace ks {
 
 bool RecordAttempts::read(int table, int record) {
   do {
-    for (int call = 0; call < kAttempts; ++call)
-      if (EcrReadRecord(state_.ecrNumber, table, record, state_.recordBuffer, 0) >= 0) return true;
+    for (int call = 0; call < kAttempts; ++call) {
+      const int32_t length = EcrReadRecord(state_.ecrNumber, table, record, state_.recordBuffer, 0);
+      // A record text holds no NUL: one in a reply is line noise, and read as
+      // the end of the text it would cut the record short without a word.
+      if (length >= 0 && !std::memchr(state_.recordBuffer, '\0', size_t(length))) return true;
+    }
   } while (retryAfterDialog(record, false));
   return false;
 }

@@ -151,6 +151,31 @@ TEST_P(LineFaultMatrix, SilenceAtEveryByteLosesNothing) {
   }
 }
 
+// Found by fuzzing the link: a reply holding a NUL byte was taken as a record
+// ending there, and its remaining fields were dropped without a word.
+TEST(LineFaults, ReplyHoldingANulIsAFailedAttempt) {
+  setenv("KS740_PORTS", "/dev/register-in-process", 1);
+  auto peer = std::make_shared<test::RegisterPeer>();
+  ASSERT_TRUE(peer->tables.store(kTable, 2, std::string("1;1;ab\0cd;0;0;", 14)));
+  test::connectLinkTo(peer);
+  TableWorkspace workspace;
+  for (int f = 1; f <= 5; ++f) workspace.setText(kPage, 2, f, oldRow(2)[size_t(f - 1)]);
+  TransferState state;
+  ScriptedFrontEnd frontEnd(state);
+  frontEnd.page = kPage;
+  frontEnd.dialogAnswers = {ErrorDialogAnswer::Skip};
+  ASSERT_GE(EcrOpenPort(1, 115200), 0);
+  state.ecrNumber = 1;
+  const TransferResult result = TransferEngine(state, frontEnd, workspace).read();
+  EcrClosePort(1);
+  resetLinkState();
+  unsetenv("KS740_PORTS");
+  EXPECT_EQ(result.outcome, TransferOutcome::CompletedWithGaps);
+  EXPECT_EQ(result.givenUp, std::vector<int>{2});
+  EXPECT_EQ(workspace.record(kPage, 2), oldRow(2));
+  EXPECT_EQ(frontEnd.errorDialogs, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ReadWriteClear, LineFaultMatrix,
     testing::Values(std::make_tuple(Operation::Read, ErrorDialogAnswer::Abort),
