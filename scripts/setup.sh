@@ -13,6 +13,8 @@ PACKAGES=(
   # the Debian package and its test: cpack's shlibdeps, the validators, and
   # bash-completion to try the completion
   dpkg-dev file desktop-file-utils appstream lintian groff man-db bash-completion
+  # the sanitizer suite's symbolizer and the fuzz targets' compiler
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing_packages() {
@@ -46,6 +48,8 @@ install_missing() {
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+SANITIZE_DIR="${SANITIZE_DIR:-$ROOT/build-sanitize}"
+FUZZ_DIR="${FUZZ_DIR:-$ROOT/build-fuzz}"
 # ccache keys on paths relative to the checkout, so another clone or work tree
 # of the project reuses the objects already compiled on this machine.
 export CCACHE_BASEDIR="$ROOT"
@@ -54,4 +58,58 @@ export CCACHE_NOHASHDIR=true
 build_all() {
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja
   cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+}
+
+# The second build, every program under AddressSanitizer and
+# UndefinedBehaviorSanitizer (gcc, like the first).
+build_sanitized() {
+  cmake -S "$ROOT" -B "$SANITIZE_DIR" -G Ninja -DKS_SANITIZE=ON
+  cmake --build "$SANITIZE_DIR" --parallel "$(nproc)"
+}
+
+# What the sanitizers are told: every report ends the program with an error,
+# leaks are looked for at exit, and the reports of every process (the tests
+# and the simulator and ks740ctl they start) go to files under `logs`.
+sanitizer_environment() {
+  local logs="$1"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=86:detect_stack_use_after_return=1:log_path=$logs/asan"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=87:log_path=$logs/ubsan"
+  export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
+}
+
+# Runs the whole suite in the sanitizer build. A report from any process
+# fails it, also one from a child process whose test did not notice.
+run_sanitized_suite() {
+  local logs="$SANITIZE_DIR/sanitizer-reports" status=0
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  (
+    sanitizer_environment "$logs"
+    export QT_QPA_PLATFORM=offscreen
+    cd "$SANITIZE_DIR"
+    # The package test checks packaging, not memory: the programs it runs are
+    # the ones the other tests run here.
+    ctest --output-on-failure --timeout 900 -j "$(nproc)" -E '^package$'
+  ) || status=$?
+  if compgen -G "$logs/*" >/dev/null; then
+    echo "Sanitizer reports:" >&2
+    cat "$logs"/* >&2
+    status=1
+  fi
+  return "$status"
+}
+
+# The fuzz targets under fuzz/ (clang, libFuzzer, the same sanitizers).
+build_fuzzers() {
+  CXX=clang++-14 cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DKS_FUZZ=ON
+  cmake --build "$FUZZ_DIR" --parallel "$(nproc)" --target fuzzers
+}
+
+# Prints how long the named step took, in seconds, and returns its status.
+timed_step() {
+  local name="$1" start=$SECONDS status=0
+  shift
+  "$@" || status=$?
+  echo "== $name: $((SECONDS - start)) s$([ "$status" -eq 0 ] || echo ", FAILED")"
+  return "$status"
 }
