@@ -12,6 +12,8 @@ const std::vector<CommandSpec>& commandTable() {
       {"clear", "TABLE", 1, "overwrite a grid table with its default records", runClear, true},
       {"backup", "DIR", 1, "read all eight tables into DIR (one file each, named by table)", runBackup, true},
       {"restore", "DIR", 1, "write every table file found in DIR", runRestore, true},
+      {"convert", "IN OUT", 2, "convert a table file to CSV (OUT ends in .csv) or a CSV file to a table file",
+       runConvert, false},
       {"tables", "", 0, "list the tables: name, page, device table, records, fields, extension", runTables, false},
   };
   return commands;

@@ -16,5 +16,6 @@ ExitCode runClear(CommandContext& context);
 ExitCode runBackup(CommandContext& context);
 ExitCode runRestore(CommandContext& context);
 ExitCode runTables(CommandContext& context);
+ExitCode runConvert(CommandContext& context);
 
 }  // namespace ks

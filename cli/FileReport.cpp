@@ -39,4 +39,48 @@ std::string saveFailureText(const std::string& path, const SaveResult& result) {
   return {};
 }
 
+namespace {
+
+std::string csvProblemText(int page, const CsvProblem& problem) {
+  using Kind = CsvProblem::Kind;
+  const bool named = problem.column > 0 && problem.column <= tableInfo(page).fields + 1;
+  const std::string where =
+      "line " + std::to_string(problem.line) +
+      (named ? ", column " + csvHeading(page, problem.column)
+             : problem.column > 0 ? ", column " + std::to_string(problem.column) : "");
+  const std::string quoted = "\"" + problem.text + "\"";
+  switch (problem.kind) {
+    case Kind::None: break;
+    case Kind::NoHeadings: {
+      std::string headings;
+      for (int column = 1; column <= tableInfo(page).fields + 1; ++column)
+        headings += (column > 1 ? ";" : "") + csvHeading(page, column);
+      return "the first line is not the headings of the " + std::string(tableInfo(page).name) + " table (" +
+             headings + "); is it another table's file?";
+    }
+    case Kind::BadQuotes: return where + ": a quoted field is not closed, or text follows its closing quote";
+    case Kind::BadRowNumber:
+      return where + ": " + quoted + " is not a row number from 1 to " + std::to_string(tableInfo(page).records);
+    case Kind::RepeatedRow:
+      return where + ": row " + problem.text + " is already on line " + std::to_string(problem.earlierLine);
+    case Kind::ExtraField: return where + ": the table has no such column (" + quoted + ")";
+    case Kind::ControlCharacter: return where + ": a line break, tab or other control character in the text";
+    case Kind::Semicolon: return where + ": \";\" in the text (it separates the fields of a record)";
+    case Kind::NotInCodePage: return where + ": " + quoted + " cannot be written in Windows-1251";
+    case Kind::NotANumber: return where + ": " + quoted + " is not a number";
+  }
+  return where;
+}
+
+}  // namespace
+
+std::string csvLoadFailureText(const std::string& path, int page, const CsvLoadResult& result) {
+  switch (result.status) {
+    case CsvLoadResult::Status::Ok: break;
+    case CsvLoadResult::Status::CannotOpen: return "cannot open " + path + ": " + result.systemError;
+    case CsvLoadResult::Status::Refused: return path + ": " + csvProblemText(page, result.problem);
+  }
+  return {};
+}
+
 }  // namespace ks

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "files/CsvFile.h"
 #include "files/TableFileReader.h"
 #include "files/TableFileWriter.h"
 
@@ -10,5 +11,6 @@ namespace ks {
 
 std::string loadFailureText(const std::string& path, int page, const LoadResult& result);
 std::string saveFailureText(const std::string& path, const SaveResult& result);
+std::string csvLoadFailureText(const std::string& path, int page, const CsvLoadResult& result);
 
 }  // namespace ks

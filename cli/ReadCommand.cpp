@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/TableArgument.h"
 #include "cli/TableFiles.h"
+#include "files/CsvFile.h"
 #include "workspace/Catalogue.h"
 
 namespace ks {
@@ -19,6 +20,8 @@ ExitCode runRead(CommandContext& context) {
   if (!page) return context.usage(unknownTableText(tableArgument));
   if (auto error = context.rangeError(*page)) return context.usage(*error);
   if (auto error = outputPathError(file)) return context.usage(*error);
+  if (isCsvPath(file))
+    if (auto error = csvPageError(*page)) return context.usage(*error);
   std::error_code ignored;
   if (context.options().range && std::filesystem::exists(file, ignored)) {
     if (const ExitCode loaded = loadTable(context, *page, file); loaded != ExitCode::Done) return loaded;

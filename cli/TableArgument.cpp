@@ -27,4 +27,12 @@ std::optional<int> tablePage(std::string_view argument) {
   return std::nullopt;
 }
 
+std::optional<int> tablePageOfFile(const std::filesystem::path& path) {
+  const std::string extension = path.extension().string();
+  if (extension.size() < 2) return std::nullopt;
+  for (int page = 0; page < kPageCount; ++page)
+    if (equalNoCase(std::string_view(extension).substr(1), tableInfo(page).extension)) return page;
+  return std::nullopt;
+}
+
 }  // namespace ks

@@ -11,6 +11,7 @@
 #include "cli/FileReport.h"
 #include "codec/RecordEncoding.h"
 #include "codec/SendableText.h"
+#include "files/CsvFile.h"
 #include "files/TableFileReader.h"
 #include "files/TableFileWriter.h"
 #include "transfer/WriteRangeCheck.h"
@@ -54,6 +55,12 @@ std::string problemText(const std::string& path, const RecordEncodingProblem& pr
 
 }  // namespace
 
+std::optional<std::string> csvPageError(int page) {
+  if (isGridPage(page)) return std::nullopt;
+  return std::string("the ") + tableInfo(page).name +
+         " table is a parameter record, not a grid; it is kept in table files only, not in CSV";
+}
+
 std::string unknownTableText(const std::string& argument) {
   return "unknown table '" + argument + "' (ks740ctl tables lists the names, page numbers and extensions)";
 }
@@ -74,6 +81,12 @@ std::optional<std::string> outputPathError(const std::filesystem::path& path) {
 }
 
 ExitCode loadTable(CommandContext& context, int page, const std::filesystem::path& path) {
+  if (isCsvPath(path)) {
+    if (auto error = csvPageError(page)) return context.usage(*error);
+    const CsvLoadResult result = loadCsvFile(path, page, context.workspace());
+    if (result.status == CsvLoadResult::Status::Ok) return ExitCode::Done;
+    return context.usage(csvLoadFailureText(path.string(), page, result) + "; nothing was changed");
+  }
   const LoadResult result = loadTableFile(path, page, context.workspace());
   if (result.status == LoadResult::Status::Ok) return ExitCode::Done;
   return context.usage(loadFailureText(path.string(), page, result));
@@ -107,7 +120,10 @@ ExitCode checkWritable(CommandContext& context, int page, const std::filesystem:
 }
 
 ExitCode saveTable(CommandContext& context, int page, const std::filesystem::path& path) {
-  const SaveResult result = saveTableFile(path, page, context.workspace());
+  if (isCsvPath(path))
+    if (auto error = csvPageError(page)) return context.usage(*error);
+  const SaveResult result = isCsvPath(path) ? saveCsvFile(path, page, context.workspace())
+                                            : saveTableFile(path, page, context.workspace());
   if (result.status == SaveResult::Status::Ok) return ExitCode::Done;
   return context.usage(saveFailureText(path.string(), result));
 }

@@ -21,7 +21,11 @@ std::string unknownTableText(const std::string& argument);
 // not lost at the end.
 std::optional<std::string> outputPathError(const std::filesystem::path& path);
 
-// Loads `path` as the table of `page`; Usage after saying why it failed.
+// Why table `page` cannot be kept in a CSV file (a parameter table), or nullopt.
+std::optional<std::string> csvPageError(int page);
+
+// Loads `path` as the table of `page`, a CSV file when its extension is
+// ".csv"; Usage after saying why it failed.
 ExitCode loadTable(CommandContext& context, int page, const std::filesystem::path& path);
 
 // Loads `oldFile`, the file of `page` that the register is said to hold, as
@@ -34,7 +38,8 @@ ExitCode loadRegisterCopy(CommandContext& context, int page, const std::filesyst
 // that cannot.
 ExitCode checkWritable(CommandContext& context, int page, const std::filesystem::path& path);
 
-// Saves the table of `page` to `path`; Usage after saying why it failed.
+// Saves the table of `page` to `path`, as CSV when its extension is ".csv";
+// Usage after saying why it failed.
 ExitCode saveTable(CommandContext& context, int page, const std::filesystem::path& path);
 
 // The file extension of `page` in lower case, as a backup names it: "art".

@@ -1,7 +1,8 @@
 #pragma once
 // Conversion between Unicode and the Windows-1251 bytes in which the register,
-// the table files and the workspace hold every text. Uses the system's
-// converter (ICU through Qt); there is no hand-written code-page table here.
+// the table files and the workspace hold every text. The system's converter
+// (ICU through Qt) is asked once for each of the 256 bytes; there is no
+// hand-written code-page table here.
 
 #include <QString>
 #include <optional>

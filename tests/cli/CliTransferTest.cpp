@@ -51,6 +51,20 @@ TEST(CliTransfer, WriteStoresEveryRecordOfTheFile) {
   EXPECT_EQ(sim.storedRecords(8).at(1), "1;0;2;1;0;1;0;1;2;7;;");
 }
 
+TEST(CliTransfer, ReadAndWriteTakeCsvFiles) {
+  SimProcess sim;
+  TestFolder folder;
+  writeFile(folder / "deps.csv", "\xEF\xBB\xBFРяд;Название отдела (22 символа)\r\n2;Відділ 2\r\n");
+  const CtlResult written = runCtl(folder, {"--port", sim.linkPath(), "write", "departments", "deps.csv"});
+  ASSERT_EQ(written.exitCode, 0) << written.err;
+  const CtlResult read = runCtl(folder, {"--port", sim.linkPath(), "read", "departments", "back.CSV"});
+  ASSERT_EQ(read.exitCode, 0) << read.err;
+  EXPECT_EQ(fileText(folder / "back.CSV"), fileText(folder / "deps.csv"));
+  sim.sync();
+  EXPECT_EQ(sim.storedRecords(10).at(2), cp1251("Відділ 2;"));
+  EXPECT_EQ(sim.storedRecords(10).at(1), ";");
+}
+
 TEST(CliTransfer, WriteRefusesARowThatCannotBeEncodedBeforeSendingAnything) {
   SimProcess sim;
   TestFolder folder;

@@ -129,6 +129,40 @@ TEST(TableArgument, NamesPageIndexesAndExtensionsInAnyCase) {
   for (const auto& [argument, page] : cases) EXPECT_EQ(tablePage(argument), page) << argument;
 }
 
+TEST(Convert, TableFileToCsvAndBackWithoutARegister) {
+  TestFolder folder;
+  std::string operators;
+  for (int r = 1; r <= 20; ++r) operators += r == 3 ? "333;\xCE\xEB\xE5\xED\xE0 \"A\";1;\r\n" : ";;;\r\n";
+  writeFile(folder / "ops.OPR", operators);
+  const CtlResult out = runCtl(folder, {"convert", "ops.OPR", "ops.csv"});
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  EXPECT_EQ(fileText(folder / "ops.csv"),
+            "\xEF\xBB\xBFРяд;Пароль;Имя;Разрешение\r\n3;333;\"Олена \"\"A\"\"\";1\r\n");
+  const CtlResult back = runCtl(folder, {"-q", "convert", "ops.csv", "back.opr"});
+  ASSERT_EQ(back.exitCode, 0) << back.err;
+  EXPECT_EQ(fileText(folder / "back.opr"), operators);
+
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* says;
+  };
+  writeFile(folder / "bad.csv", "Ряд;Пароль;Имя;Разрешение\r\n3;1;A;1\r\n30;1;B;1\r\n");
+  const Case refused[] = {
+      {{"convert", "ops.opr", "copy.opr"}, "one of each"},
+      {{"convert", "a.csv", "b.csv"}, "one of each"},
+      {{"convert", "ops.csv", "ops.txt"}, "cannot tell the table"},
+      {{"convert", "ops.csv", "svc.slu"}, "parameter record"},
+      {{"convert", "bad.csv", "bad.opr"}, "bad.csv: line 3, column Ряд: \"30\" is not a row number from 1 to 20"},
+      {{"convert", "missing.opr", "m.csv"}, "cannot open missing.opr"},
+  };
+  for (const Case& c : refused) {
+    const CtlResult r = runCtl(folder, c.arguments);
+    EXPECT_EQ(r.exitCode, 2) << c.says;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(fileText(folder / "bad.opr").empty()) << "nothing written from a refused file";
+}
+
 TEST(RecordList, JoinsRunsOfNumbers) {
   EXPECT_EQ(recordListText({}), "");
   EXPECT_EQ(recordListText({5}), "5");
