@@ -13,8 +13,8 @@ EditAcceptance refused(const QString& why) {
   return {std::nullopt, why + QStringLiteral(" Прежний текст оставлен.")};
 }
 
-EditAcceptance notInCodePage(const QString& character) {
-  return refused(QStringLiteral("Знак «%1» нельзя записать в кодировке Windows-1251.").arg(character));
+QString notInCodePage(const QString& character) {
+  return QStringLiteral("Знак «%1» нельзя записать в кодировке Windows-1251.").arg(character);
 }
 
 constexpr char16_t kControlPictures = u'\u2400';  // ␀; ␁ to ␟ follow
@@ -23,17 +23,22 @@ constexpr char16_t kNoCharacter = u'\uFFFD';      // �, for 0x98
 
 }  // namespace
 
-EditAcceptance acceptEditedText(const QString& text) {
+QString refusalReason(const QString& text) {
   for (char32_t c : text.toUcs4())
     if (!toCp1251(QString::fromUcs4(&c, 1))) return notInCodePage(QString::fromUcs4(&c, 1));
-  auto bytes = toCp1251(text);
-  if (!bytes) return refused(QStringLiteral("Текст нельзя записать в кодировке Windows-1251."));
+  const auto bytes = toCp1251(text);
+  if (!bytes) return QStringLiteral("Текст нельзя записать в кодировке Windows-1251.");
   if (const auto bad = findUnsendableByte(*bytes)) {
-    if (bad->byte == ';') return refused(QStringLiteral("Знак «;» в тексте недопустим: он разделяет поля записи."));
+    if (bad->byte == ';') return QStringLiteral("Знак «;» в тексте недопустим: он разделяет поля записи.");
     if (bad->byte == 0x98) return notInCodePage(text.mid(qsizetype(bad->position), 1));
-    return refused(QStringLiteral("Управляющие символы (перевод строки, табуляция) в тексте недопустимы."));
+    return QStringLiteral("Управляющие символы (перевод строки, табуляция) в тексте недопустимы.");
   }
-  return {std::move(bytes), {}};
+  return {};
+}
+
+EditAcceptance acceptEditedText(const QString& text) {
+  if (const QString why = refusalReason(text); !why.isEmpty()) return refused(why);
+  return {toCp1251(text), {}};
 }
 
 QString shownText(const std::string& bytes) {

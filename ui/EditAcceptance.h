@@ -37,4 +37,7 @@ QString shownText(const std::string& bytes);
 // whatever those are. An unchanged text is always accepted.
 EditAcceptance acceptEdit(const std::string& stored, const QString& edited);
 
+// Why `text` cannot be stored, in one sentence; empty when it can.
+QString refusalReason(const QString& text);
+
 }  // namespace ks

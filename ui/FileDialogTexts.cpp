@@ -32,12 +32,16 @@ constexpr std::array<PageTexts, kPageCount> kPageTexts{{
      "Сохранить файл служебной информации"},
 }};
 
+// The grid pages also read and write CSV, the spreadsheets' form of a table.
+constexpr const char* kCsvFilter = "|CSV (*.csv)|*.CSV";
+
 std::array<FileDialogTexts, kPageCount> makeTexts() {
   std::array<FileDialogTexts, kPageCount> all;
   for (int page = 0; page < kPageCount; ++page) {
     const PageTexts& texts = kPageTexts[size_t(page)];
+    const QString filter = QString::fromUtf8(texts.filter) + (isGridPage(page) ? kCsvFilter : "");
     // The catalogue's extension, "OTD", in the lower case the dialogs add.
-    all[size_t(page)] = {QString::fromUtf8(texts.filter), QString::fromUtf8(texts.openTitle),
+    all[size_t(page)] = {filter, QString::fromUtf8(texts.openTitle),
                          QString::fromUtf8(texts.saveTitle), QString::fromUtf8(tableInfo(page).extension).toLower()};
   }
   return all;

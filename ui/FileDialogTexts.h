@@ -8,7 +8,7 @@ namespace ks {
 
 struct FileDialogTexts {
   // Description and pattern pairs separated by "|": the page's own file type
-  // first, all files second.
+  // first, all files second, and on the grid pages CSV third.
   QString filter;
   QString openTitle;
   QString saveTitle;

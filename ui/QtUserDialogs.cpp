@@ -1,6 +1,13 @@
 #include "ui/QtUserDialogs.h"
 
+#include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -66,6 +73,13 @@ std::optional<QString> runFileDialog(QWidget* owner, const FileDialogRequest& re
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(qtFileFilters(request.filter));
   dialog.setDefaultSuffix(request.defaultExtension);
+  // A name typed without an extension gets the one of the chosen type: with
+  // "CSV (*.csv *.CSV)" chosen, "prices" is saved as prices.csv.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request](const QString& filter) {
+    static const QRegularExpression firstPattern(QStringLiteral("\\(\\*\\.(\\w+)"));
+    const QRegularExpressionMatch match = firstPattern.match(filter);
+    dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1).toLower() : request.defaultExtension);
+  });
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -116,6 +130,37 @@ std::optional<QString> QtUserDialogs::openFileName(const FileDialogRequest& requ
 
 std::optional<QString> QtUserDialogs::saveFileName(const FileDialogRequest& request) {
   return runFileDialog(owner_, request, QFileDialog::AcceptSave);
+}
+
+std::optional<QString> QtUserDialogs::askText(const QString& title, const QString& label, const QString& initial) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(owner_, title, label, QLineEdit::Normal, initial, &ok);
+  if (!ok) return std::nullopt;
+  return text;
+}
+
+void QtUserDialogs::problemList(const QString& title, const QString& text, const QStringList& entries,
+                                std::function<void(int entry)> onChosen) {
+  delete problems_;
+  auto* window = new QDialog(owner_);
+  problems_ = window;
+  window->setObjectName(QStringLiteral("ProblemList"));
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowTitle(title);
+  auto* layout = new QVBoxLayout(window);
+  auto* label = new QLabel(text, window);
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  auto* list = new QListWidget(window);
+  list->addItems(entries);
+  layout->addWidget(list);
+  auto* close = new QPushButton(QStringLiteral("Закрыть"), window);
+  QObject::connect(close, &QPushButton::clicked, window, &QDialog::close);
+  layout->addWidget(close, 0, Qt::AlignRight);
+  QObject::connect(list, &QListWidget::itemActivated, window,
+                   [list, onChosen](QListWidgetItem* item) { onChosen(list->row(item)); });
+  window->resize(560, 320);
+  window->show();
 }
 
 }  // namespace ks

@@ -25,11 +25,15 @@ class QtUserDialogs : public UserDialogs {
   void aboutWindow() override;
   std::optional<QString> openFileName(const FileDialogRequest& request) override;
   std::optional<QString> saveFileName(const FileDialogRequest& request) override;
+  std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) override;
+  void problemList(const QString& title, const QString& text, const QStringList& entries,
+                   std::function<void(int entry)> onChosen) override;
 
  private:
   QPointer<QWidget> owner_;
   QPointer<TForm2> about_;
   QPointer<TForm3> error_;
+  QPointer<QWidget> problems_;
 };
 
 // A filter of description and pattern pairs separated by "|" as Qt's file

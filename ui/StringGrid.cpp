@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
@@ -138,6 +139,57 @@ void StringGrid::showLabels() {
   }
   fitHeadings();
   if (auto* corner = findChild<QAbstractButton*>()) corner->update();
+}
+
+std::optional<CellBlock> StringGrid::selectedBlock() const {
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
+  if (selected.isEmpty()) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return std::nullopt;
+    return CellBlock{current.row() + 1, current.column() + 1, current.row() + 1, current.column() + 1};
+  }
+  CellBlock block{selected.front().row() + 1, selected.front().column() + 1, selected.front().row() + 1,
+                  selected.front().column() + 1};
+  for (const QModelIndex& index : selected) {
+    block.firstRecord = std::min(block.firstRecord, index.row() + 1);
+    block.lastRecord = std::max(block.lastRecord, index.row() + 1);
+    block.firstField = std::min(block.firstField, index.column() + 1);
+    block.lastField = std::max(block.lastField, index.column() + 1);
+  }
+  return block;
+}
+
+void StringGrid::selectCell(int record, int field) { selectBlock({record, field, record, field}); }
+
+void StringGrid::selectBlock(const CellBlock& block) {
+  const QModelIndex first = model_.index(block.firstRecord - 1, block.firstField - 1);
+  const QModelIndex last = model_.index(block.lastRecord - 1, block.lastField - 1);
+  selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+  selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+  scrollTo(first);
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+  const auto command = [event]() -> std::optional<GridCommand> {
+    const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const int key = event->key();
+    if (key == Qt::Key_F3) return mods == Qt::ShiftModifier ? GridCommand::FindPrevious : GridCommand::FindNext;
+    if (mods == Qt::ControlModifier && key == Qt::Key_F) return GridCommand::Find;
+    if (mods == Qt::ControlModifier && key == Qt::Key_G) return GridCommand::GoToRow;
+    if (mods == Qt::ControlModifier && key == Qt::Key_Y) return GridCommand::Redo;
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_Z) return GridCommand::Redo;
+    if (event->matches(QKeySequence::Undo)) return GridCommand::Undo;
+    if (event->matches(QKeySequence::Copy)) return GridCommand::Copy;
+    if (event->matches(QKeySequence::Paste)) return GridCommand::Paste;
+    if (key == Qt::Key_Delete && mods == Qt::NoModifier) return GridCommand::Delete;
+    return std::nullopt;
+  }();
+  if (!command) {
+    QTableView::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  emit commandKey(*command);
 }
 
 void StringGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {

@@ -6,11 +6,19 @@
 
 #include <QTableView>
 #include <QTimer>
+#include <optional>
 #include <vector>
 
+#include "ui/GridCommand.h"
 #include "ui/TableGridModel.h"
 
 namespace ks {
+
+// A rectangle of data cells: records first to last, fields first to last.
+struct CellBlock {
+  int firstRecord = 1, firstField = 1, lastRecord = 1, lastField = 1;
+  bool operator==(const CellBlock&) const = default;
+};
 
 class StringGrid : public QTableView {
   Q_OBJECT
@@ -36,10 +44,22 @@ class StringGrid : public QTableView {
   // Writes the headings and row labels (the activation handler's step).
   void showLabels();
 
+  // The block of selected cells, as records and fields (1 and up); the
+  // current cell when nothing is selected; nullopt when there is neither.
+  std::optional<CellBlock> selectedBlock() const;
+  // Makes record, field the current cell, selected and in view.
+  void selectCell(int record, int field);
+  // Selects the block and makes its first cell the current one.
+  void selectBlock(const CellBlock& block);
+
+ signals:
+  void commandKey(GridCommand command);
+
  protected:
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                    const QList<int>& roles = QList<int>()) override;
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -1,6 +1,9 @@
 #include "ui/TableFileMessages.h"
 
+#include <QStringList>
+
 #include "files/TableFileFormat.h"
+#include "workspace/Catalogue.h"
 #include "workspace/Cp1251.h"
 
 namespace ks {
@@ -22,7 +25,53 @@ QString notStorableDetail(const SaveResult& result) {
       .arg(result.field);
 }
 
+QString heading(int page, int column) { return QString::fromStdString(csvHeading(page, column)); }
+
+QString csvPlace(int page, const CsvProblem& problem) {
+  QString place = QStringLiteral("Строка %1").arg(problem.line);
+  if (problem.column > tableInfo(page).fields + 1) return place + QStringLiteral(", столбец %1").arg(problem.column);
+  if (problem.column > 0) place += QStringLiteral(", столбец «%1»").arg(heading(page, problem.column));
+  return place;
+}
+
+QString csvProblemText(int page, const CsvProblem& problem) {
+  using Kind = CsvProblem::Kind;
+  const QString place = csvPlace(page, problem);
+  const QString text = QString::fromStdString(problem.text);
+  switch (problem.kind) {
+    case Kind::None: break;
+    case Kind::NoHeadings: {
+      QStringList headings;
+      for (int column = 1; column <= tableInfo(page).fields + 1; ++column) headings << heading(page, column);
+      return QStringLiteral("Первая строка файла — не заголовки столбцов страницы «%1»:\n%2\n"
+                            "Возможно, это файл другой таблицы.")
+          .arg(QString::fromUtf8(tableInfo(page).caption), headings.join(u';'));
+    }
+    case Kind::BadQuotes:
+      return place + QStringLiteral(": кавычки поля не закрыты, или после закрывающей кавычки идёт текст.");
+    case Kind::BadRowNumber:
+      return place + QStringLiteral(": «%1» — не номер ряда от 1 до %2.").arg(text).arg(tableInfo(page).records);
+    case Kind::RepeatedRow:
+      return place + QStringLiteral(": ряд %1 уже был в строке %2.").arg(text).arg(problem.earlierLine);
+    case Kind::ExtraField: return place + QStringLiteral(": у таблицы нет такого столбца («%1»).").arg(text);
+    case Kind::ControlCharacter:
+      return place + QStringLiteral(": управляющие символы (перевод строки, табуляция) в тексте недопустимы.");
+    case Kind::Semicolon: return place + QStringLiteral(": знак «;» в тексте недопустим: он разделяет поля записи.");
+    case Kind::NotInCodePage:
+      return place + QStringLiteral(": знак «%1» нельзя записать в кодировке Windows-1251.").arg(text);
+    case Kind::NotANumber: return place + QStringLiteral(": «%1» — не число.").arg(text);
+  }
+  return place;
+}
+
 }  // namespace
+
+FileMessage csvLoadFailureMessage(int page, const CsvLoadResult& result) {
+  if (result.status == CsvLoadResult::Status::CannotOpen)
+    return {kOpenErrorText, QStringLiteral("Файл отсутствует или неверный формат")};
+  return {csvProblemText(page, result.problem) + QStringLiteral("\nТаблица не изменена."),
+          QStringLiteral("Неверный формат файла")};
+}
 
 FileMessage loadFailureMessage(const LoadResult& result) {
   switch (result.status) {

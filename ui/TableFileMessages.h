@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "files/CsvFile.h"
 #include "files/TableFileReader.h"
 #include "files/TableFileWriter.h"
 #include "ui/UserDialogs.h"
@@ -27,5 +28,9 @@ FileMessage saveFailureMessage(const SaveResult& result);
 
 // The message with the file it is about on a line of its own at the end.
 FileMessage withFileName(FileMessage message, const QString& path);
+
+// The box for a CSV file that was not loaded into grid page `page`: where in
+// the file and why, and that the table was not changed.
+FileMessage csvLoadFailureMessage(int page, const CsvLoadResult& result);
 
 }  // namespace ks

@@ -55,7 +55,10 @@ bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, in
     return false;
   }
   if (*accepted.bytes == stored) return true;
-  workspace_.setText(page_, index.row() + 1, index.column() + 1, std::move(*accepted.bytes));
+  if (store_)
+    store_(index.row() + 1, index.column() + 1, std::move(*accepted.bytes));
+  else
+    workspace_.setText(page_, index.row() + 1, index.column() + 1, std::move(*accepted.bytes));
   return true;
 }
 

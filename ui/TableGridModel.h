@@ -8,7 +8,9 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "workspace/TableWorkspace.h"
@@ -50,6 +52,11 @@ class TableGridModel : public QAbstractTableModel {
   // The workspace's change notice: record 1 and up, or 0 for the whole table.
   void recordChanged(int record);
 
+  // Where an accepted edit goes: by default straight into the workspace;
+  // the window routes it through the page's undo history.
+  using EditStore = std::function<void(int record, int field, std::string text)>;
+  void setEditStore(EditStore store) { store_ = std::move(store); }
+
  signals:
   // An edit was refused; the text says why. The cell kept its text.
   void editRefused(const QString& reason);
@@ -63,6 +70,7 @@ class TableGridModel : public QAbstractTableModel {
   // Per column heading; the row labels share one entry.
   std::vector<std::optional<QFont>> columnHeadingFonts_;
   std::optional<QFont> rowLabelFont_;
+  EditStore store_;
 };
 
 }  // namespace ks

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTabWidget>
 
+#include "ui/GridEditor.h"
 #include "ui/GuardedHandler.h"
 #include "ui/LayoutRule.h"
 #include "ui/ParameterPage.h"
@@ -41,6 +42,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), dialogs_(std::make_unique<QtU
   setWindowTitle(QStringLiteral("Программирование Norvik KS-740R"));
   setFont(windowFont());
   buildControls();
+  gridEditor_ = new GridEditor(workspace_, grids_, [this]() -> UserDialogs& { return *dialogs_; }, this);
   connectHandlers();
   workspace_.onChanged = [this](int page, int record) { workspaceChanged(page, record); };
   workspace_.onChangedStateChanged = [this](int page) { showChangedMark(page); };

@@ -33,6 +33,8 @@ class QTabWidget;
 
 namespace ks {
 
+class FileProgress;
+class GridEditor;
 class ParameterPage;
 class StringGrid;
 
@@ -53,6 +55,8 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   // Grid of page 0 to 4, parameter page of page 5 to 7.
   StringGrid* grid(int page) const;
   ParameterPage* parameterPage(int page) const;
+  // Find, blocks, undo and redo of the grid pages.
+  GridEditor& gridEditor() { return *gridEditor_; }
   // The first visible row of a grid page as last set or scrolled to.
   int topRow(int page) const;
   // Whether the activation handler has run.
@@ -78,6 +82,7 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   void processPendingMessages() override;
   void repaint() override;
   void showMessage(MessageKind kind, const std::string& text) override;
+  void showEncodingProblems(const std::vector<RecordEncodingProblem>& problems, int total) override;
   bool confirm(const std::string& text) override;
   void showErrorDialog() override;
   void setControlEnabled(TransferControl control, bool enabled) override;
@@ -155,10 +160,12 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   // Notes a finished read, write or clear in the journal.
   void journal(const char* operation, int page, bool onlyChanged, const TransferResult& result);
   void refuseEdit(const QString& reason);
+  void openCsv(int page, const QString& path, FileProgress& progress);
   QWidget* control(TransferControl control) const;
 
   TableWorkspace workspace_;
   std::unique_ptr<UserDialogs> dialogs_;
+  GridEditor* gridEditor_ = nullptr;
   std::array<StringGrid*, 5> grids_{};
   std::array<ParameterPage*, 3> parameterPages_{};
   bool activated_ = false;

@@ -11,8 +11,10 @@
 #include <exception>
 #include <filesystem>
 
+#include "files/CsvFile.h"
 #include "files/TableFileReader.h"
 #include "files/TableFileWriter.h"
+#include "ui/GridEditor.h"
 #include "ui/TableFileMessages.h"
 #include "ui/Unit1.h"
 
@@ -24,6 +26,8 @@ std::filesystem::path filePath(const QString& path) { return QFile::encodeName(p
 void showFileMessage(UserDialogs& dialogs, const FileMessage& message) {
   dialogs.messageBox(message.text, message.caption, DialogIcon::None, message.buttons);
 }
+
+}  // namespace
 
 // The progress bar of a load or save: 0 at the start, then one step per
 // record read or written. Redrawing the bar costs a hundred times more than a
@@ -57,7 +61,28 @@ class FileProgress {
   QElapsedTimer shown_;
 };
 
-}  // namespace
+// A CSV file replaces the grid table whole, or, refused, leaves it as it was
+// with a message that names the line and the column.
+void TForm1::openCsv(int page, const QString& path, FileProgress& progress) {
+  TableData before = workspace_.table(page);
+  CsvLoadResult result;
+  try {
+    result = loadCsvFile(filePath(path), page, workspace_);
+  } catch (const std::exception& e) {
+    result.status = CsvLoadResult::Status::CannotOpen;
+    result.systemError = e.what();
+  }
+  const bool complete = result.status == CsvLoadResult::Status::Ok;
+  progress.finish(result.status != CsvLoadResult::Status::CannotOpen, complete);
+  if (!complete) {
+    showFileMessage(*dialogs_, withFileName(csvLoadFailureMessage(page, result), path));
+    return;
+  }
+  gridEditor_->tableLoaded(page, std::move(before));
+  workspace_.markUnchanged(page);
+  workspace_.setLoadedFileLabel(page, path.toStdString());
+  showFileLabel();
+}
 
 void TForm1::Button3Click() {
   const int page = activePage();
@@ -70,6 +95,12 @@ void TForm1::Button3Click() {
   std::function<void(int)> onRecord;
   // A parameter file is a single line; the bar counts only grid records.
   if (isGridPage(page)) onRecord = [&progress](int record) { progress.record(record); };
+  if (isGridPage(page) && isCsvPath(filePath(*path))) {
+    openCsv(page, *path, progress);
+    return;
+  }
+  std::optional<TableData> before;
+  if (isGridPage(page)) before = workspace_.table(page);
   LoadResult result;
   try {
     result = loadTableFile(filePath(*path), page, workspace_, onRecord);
@@ -83,6 +114,7 @@ void TForm1::Button3Click() {
     showFileMessage(*dialogs_, withFileName(loadFailureMessage(result), *path));
     return;
   }
+  if (before) gridEditor_->tableLoaded(page, std::move(*before));
   workspace_.markUnchanged(page);
   workspace_.setLoadedFileLabel(page, path->toStdString());
   showFileLabel();
@@ -98,7 +130,10 @@ bool TForm1::savePage(int page) {
   FileProgress progress(*this);
   SaveResult result;
   try {
-    result = saveTableFile(filePath(*path), page, workspace_, [&progress](int record) { progress.record(record); });
+    if (isGridPage(page) && isCsvPath(filePath(*path)))
+      result = saveCsvFile(filePath(*path), page, workspace_);
+    else
+      result = saveTableFile(filePath(*path), page, workspace_, [&progress](int record) { progress.record(record); });
   } catch (const std::exception&) {
     result.status = SaveResult::Status::WriteFailed;
   }

@@ -3,8 +3,16 @@
 // the window handle pending messages between records, so Stop, Close,
 // About and Connect/Disconnect work while they run.
 
+#include <QStringList>
+#include <QTabWidget>
+#include <algorithm>
+
 #include "link/PortList.h"
 #include "transfer/Journal.h"
+#include "transfer/TransferEngine.h"
+#include "transfer/TransferMessages.h"
+#include "ui/GridEditor.h"
+#include "ui/StringGrid.h"
 #include "ui/Unit1.h"
 
 namespace ks {
@@ -16,9 +24,13 @@ TransferEngine TForm1::engine() {
 }
 
 void TForm1::Button9Click() {
+  const int page = activePage();
   // Without a register the read only says so; with one, it replaces the page.
-  if (ecrNumber > 0 && !keepChanges(activePage())) return;
-  journal("read", activePage(), false, engine().read());
+  if (ecrNumber > 0 && !keepChanges(page)) return;
+  journal("read", page, false, engine().read());
+  // The rows now hold what the register holds; earlier edits cannot be undone
+  // over them.
+  if (isGridPage(page)) gridEditor_->clearHistory(page);
 }
 
 void TForm1::Button4Click() {
@@ -55,6 +67,25 @@ void TForm1::journal(const char* operation, int page, bool onlyChanged, const Tr
   const std::string& file = workspace_.loadedFileLabel(page);
   if (record.operation == "write" && file.find_first_not_of(' ') != std::string::npos) record.files.push_back(file);
   writeJournal(record);
+}
+
+// Every row that cannot be written, in one list beside the window; a
+// double-click on an entry selects its cell, so that the rows can be mended
+// one after the other while the list stays open.
+void TForm1::showEncodingProblems(const std::vector<RecordEncodingProblem>& problems, int total) {
+  QStringList entries;
+  for (const RecordEncodingProblem& problem : problems)
+    entries << QString::fromStdString(messages::encodingProblem(problem));
+  dialogs_->problemList(QStringLiteral("Запись в ЭККА не выполнена"),
+                        QString::fromStdString(messages::encodingProblemsHeading(problems.size(), total)), entries,
+                        [this, problems](int entry) {
+                          const RecordEncodingProblem& problem = problems.at(size_t(entry));
+                          StringGrid* g = grid(problem.page);
+                          if (!g) return;
+                          PageControl1->setCurrentIndex(problem.page);
+                          g->selectCell(problem.row, std::max(problem.field, 1));
+                          g->setFocus();
+                        });
 }
 
 }  // namespace ks

@@ -6,6 +6,8 @@
 // window with timers.
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace ks {
@@ -51,6 +53,14 @@ class UserDialogs {
   // The open and save dialogs: the chosen full path, or nothing on cancel.
   virtual std::optional<QString> openFileName(const FileDialogRequest& request) = 0;
   virtual std::optional<QString> saveFileName(const FileDialogRequest& request) = 0;
+  // A one-line question (find a text, go to a row): the text entered, or
+  // nothing when the operator cancelled.
+  virtual std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) = 0;
+  // A list of problems beside the window, left open while the operator
+  // mends them; double-clicking entry i calls onChosen(i). A new list
+  // replaces the one shown.
+  virtual void problemList(const QString& title, const QString& text, const QStringList& entries,
+                           std::function<void(int entry)> onChosen) = 0;
 };
 
 }  // namespace ks

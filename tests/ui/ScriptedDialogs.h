@@ -32,7 +32,7 @@ struct ShownBox {
   DialogButtons buttons = DialogButtons::Ok;
 };
 
-enum class ShownKind { MessageBox, ErrorDialog, AboutWindow, OpenDialog, SaveDialog };
+enum class ShownKind { MessageBox, ErrorDialog, AboutWindow, OpenDialog, SaveDialog, TextQuestion, ProblemList };
 
 class ScriptedDialogs : public UserDialogs {
  public:
@@ -47,6 +47,14 @@ class ScriptedDialogs : public UserDialogs {
   std::deque<DialogAnswer> answers;
   std::deque<ErrorDialogChoice> errorChoices;
   std::deque<std::optional<QString>> fileNames;
+  std::deque<std::optional<QString>> textAnswers;  // askText; cancel when empty
+
+  // askText: the titles asked, in order.
+  QStringList textQuestions;
+  // problemList: the last list shown and its double-click.
+  QString problemText;
+  QStringList problemEntries;
+  std::function<void(int)> chooseProblem;
   std::function<void(ShownKind)> onShow;
 
   DialogAnswer messageBox(const QString& text, const QString& caption, DialogIcon icon,
@@ -80,6 +88,20 @@ class ScriptedDialogs : public UserDialogs {
     fileRequests.push_back(request);
     note(ShownKind::SaveDialog);
     return fileNames.empty() ? std::nullopt : take(fileNames);
+  }
+
+  std::optional<QString> askText(const QString& title, const QString&, const QString&) override {
+    textQuestions.append(title);
+    note(ShownKind::TextQuestion);
+    return textAnswers.empty() ? std::nullopt : take(textAnswers);
+  }
+
+  void problemList(const QString&, const QString& text, const QStringList& entries,
+                   std::function<void(int)> onChosen) override {
+    problemText = text;
+    problemEntries = entries;
+    chooseProblem = std::move(onChosen);
+    note(ShownKind::ProblemList);
   }
 
   // Texts of the message boxes shown, in order.

@@ -70,6 +70,7 @@ class FileHandlersTest : public QObject {
   void defaultExtension_data();
   void defaultExtension();
   void saveNameField();
+  void csvOnAGridPage();
   void currentDirectory();
   void fileLabelOfEachPage();
 
@@ -144,15 +145,15 @@ void FileHandlersTest::dialogTextsOfEveryPage_data() {
   QTest::addColumn<QString>("openTitle");
   QTest::addColumn<QString>("saveTitle");
   QTest::addColumn<QString>("extension");
-  QTest::newRow("articles") << kArticles << q("Файлы артикулов(*.art)|*.ART|Все файлы (*.*)|*.*")
+  QTest::newRow("articles") << kArticles << q("Файлы артикулов(*.art)|*.ART|Все файлы (*.*)|*.*|CSV (*.csv)|*.CSV")
                             << q("Открыть файл артикулов") << q("Сохранить файл артикулов") << "art";
-  QTest::newRow("operators") << kOperators << q("Файлы кассиров(*.opr)|*.OPR|Все файлы (*.*)|*.*")
+  QTest::newRow("operators") << kOperators << q("Файлы кассиров(*.opr)|*.OPR|Все файлы (*.*)|*.*|CSV (*.csv)|*.CSV")
                              << q("Открыть файл кассиров") << q("Сохранить файл кассиров") << "opr";
-  QTest::newRow("payment types") << kPayments << q("Файлы типов оплаты(*.opl)|*.OPL|Все файлы (*.*)|*.*")
+  QTest::newRow("payment types") << kPayments << q("Файлы типов оплаты(*.opl)|*.OPL|Все файлы (*.*)|*.*|CSV (*.csv)|*.CSV")
                                  << q("Открыть файл типов оплаты") << q("Сохранить файл типов оплаты") << "opl";
-  QTest::newRow("departments") << kDepartments << q("Файлы отделов(*.otd)|*.OTD|Все файлы (*.*)|*.*")
+  QTest::newRow("departments") << kDepartments << q("Файлы отделов(*.otd)|*.OTD|Все файлы (*.*)|*.*|CSV (*.csv)|*.CSV")
                                << q("Открыть файл отделов") << q("Сохранить файл отделов") << "otd";
-  QTest::newRow("header lines") << 4 << q("Файлы заголовков и рекл. текста(*.hft)|*.HFT|Все файлы (*.*)|*.*")
+  QTest::newRow("header lines") << 4 << q("Файлы заголовков и рекл. текста(*.hft)|*.HFT|Все файлы (*.*)|*.*|CSV (*.csv)|*.CSV")
                                 << q("Открыть файл заголовка и рекламного текста")
                                 << q("Сохранить файл заголовка и рекламного текста") << "hft";
   QTest::newRow("register parameters") << kRegister << q("Файлы параметров кассы(*.pak)|*.PAK|Все файлы (*.*)|*.*")
@@ -185,6 +186,39 @@ void FileHandlersTest::dialogTextsOfEveryPage() {
   QCOMPARE(saving.title, saveTitle);
   QCOMPARE(saving.defaultExtension, extension);
   QCOMPARE(saving.startFolder, startFolder_);
+}
+
+void FileHandlersTest::csvOnAGridPage() {
+  // Saved as CSV and opened again: the same table; a name ending in .csv is
+  // CSV whichever filter was chosen.
+  form_->workspace().replaceTable(kDepartments, sampleTable(form_->workspace(), kDepartments));
+  const TableData saved = form_->workspace().table(kDepartments);
+  save(kDepartments, path("deps.csv"));
+  QVERIFY(read(path("deps.csv")).startsWith("\xEF\xBB\xBF\xD0\xA0\xD1\x8F\xD0\xB4;"));  // the mark, "Ряд;"
+  fillWithOldTexts(kDepartments);
+  open(kDepartments, path("deps.csv"));
+  QVERIFY(dialogs_->shown.empty());
+  QVERIFY(form_->workspace().table(kDepartments) == saved);
+  QCOMPARE(form_->Label5->text(), path("deps.csv"));
+
+  // Refused: the box names the line and the column; nothing changes.
+  fillWithOldTexts(kDepartments);
+  const TableData before = form_->workspace().table(kDepartments);
+  write("bad.csv", q("Ряд;Название отдела (22 символа)\r\n1;Кава\r\n2;Чай\tзелёный\r\n").toUtf8());
+  open(kDepartments, path("bad.csv"));
+  QCOMPARE(dialogs_->texts(),
+           QStringList{q("Строка 3, столбец «Название отдела (22 символа)»: управляющие символы (перевод строки, "
+                         "табуляция) в тексте недопустимы.\nТаблица не изменена.")});
+  QCOMPARE(dialogs_->shown.at(0).caption, q("Неверный формат файла"));
+  QVERIFY(form_->workspace().table(kDepartments) == before);
+  QCOMPARE(form_->Label5->text(), path("deps.csv"));
+
+  // The articles CSV on the departments page is refused by its headings.
+  form_->workspace().replaceTable(kArticles, sampleTable(form_->workspace(), kArticles));
+  save(kArticles, path("articles.csv"));
+  open(kDepartments, path("articles.csv"));
+  QVERIFY(dialogs_->texts().last().startsWith(q("Первая строка файла — не заголовки столбцов страницы «Отделы»")));
+  QVERIFY(form_->workspace().table(kDepartments) == before);
 }
 
 void FileHandlersTest::cancelChangesNothing() {

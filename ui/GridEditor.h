@@ -1,0 +1,75 @@
+#pragma once
+// What the grid pages do beyond typing into one cell: find a text and go to a
+// row, copy a block of cells as tab-separated text (what spreadsheets paste
+// as cells), paste such a block, empty the selected cells, and undo and redo
+// every edit of a page. Each grid page has its own undo history; typing,
+// paste, delete and a whole file load are steps in it, a read from the
+// register clears it. Edits are refused while a transfer locks the grid.
+
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/CellEditCommands.h"
+#include "ui/GridCommand.h"
+#include "ui/UserDialogs.h"
+#include "workspace/TableWorkspace.h"
+#include "workspace/TableSearch.h"
+
+namespace ks {
+
+class StringGrid;
+
+class GridEditor : public QObject {
+  Q_OBJECT
+
+ public:
+  // `dialogs` gives the window's dialog seam at the time of asking.
+  GridEditor(TableWorkspace& workspace, std::array<StringGrid*, 5> grids, std::function<UserDialogs&()> dialogs,
+             QObject* parent = nullptr);
+
+  void run(int page, GridCommand command);
+
+  void find(int page, SearchDirection direction, bool ask);
+  void goToRow(int page);
+  void copy(int page);
+  void paste(int page);
+  void deleteSelection(int page);
+  void undo(int page);
+  void redo(int page);
+
+  // A typed edit of one cell, as a step of the page's history.
+  void storeTyped(int page, int record, int field, std::string text);
+  // After a file replaced the whole table: `before` is what undo restores.
+  void tableLoaded(int page, TableData before);
+  // After a read from the register: the page's history no longer applies.
+  void clearHistory(int page);
+
+  QUndoStack& history(int page) { return *stacks_.at(size_t(page)); }
+
+ private:
+  StringGrid& grid(int page) const { return *grids_.at(size_t(page)); }
+  bool editable(int page) const;
+  void push(int page, std::vector<CellText> texts, const QString& name);
+  void say(const QString& text, DialogIcon icon);
+
+  TableWorkspace& workspace_;
+  std::array<StringGrid*, 5> grids_;
+  std::function<UserDialogs&()> dialogs_;
+  std::array<std::unique_ptr<QUndoStack>, 5> stacks_;
+  QString lastQuery_;
+};
+
+// The text of a block of cells as spreadsheets copy it: cells separated by
+// TAB, rows by line breaks, a cell quoted when it holds either.
+QString blockText(const std::vector<std::vector<QString>>& rows);
+// A block copied from a spreadsheet (or plain text) as rows of cells. A
+// final line break ends the last row, not a new empty one.
+std::vector<std::vector<QString>> blockRows(const QString& text);
+
+}  // namespace ks
