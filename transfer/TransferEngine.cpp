@@ -128,6 +128,23 @@ TransferResult TransferEngine::readGrid(int page) {
 }
 
 TransferResult TransferEngine::writeGrid(int page) {
+  // Every row is encoded before the confirmation and before the first is
+  // sent: a bad price in row 9000 must not leave the register with half a
+  // table, and every row that cannot be sent is listed at once, not one per
+  // attempt. A coding interval that will be refused after the confirmation
+  // has no rows to check.
+  const CodingIntervalInput input = frontEnd_.codingInterval();
+  const auto interval = input.use ? checkCodingInterval(input) : wholeTableRange(page);
+  if (const auto* checked = std::get_if<TransferRange>(&interval)) {
+    const TransferRange rows = page == kArticlesPage ? *checked : wholeTableRange(page);
+    EncodingProblems problems = findUnencodableRecords(workspace_, page, rows, kListedProblems);
+    if (problems.total > 0) {
+      frontEnd_.showEncodingProblems(problems.listed, problems.total);
+      TransferResult result = ended(TransferOutcome::UnencodableRecord);
+      result.problem = problems.listed.front();
+      return result;
+    }
+  }
   if (!frontEnd_.confirm(messages::overwriteConfirmation(page))) return ended(TransferOutcome::Declined);
   state_.abortRequested = false;
   state_.progressCount = 0;
@@ -135,13 +152,6 @@ TransferResult TransferEngine::writeGrid(int page) {
   TransferResult refusal;
   const std::optional<TransferRange> range = gridRange(page, refusal);
   if (!range) return refusal;
-  // Every row is encoded before the first is sent: a bad price in row 9000
-  // must not leave the register with half a table.
-  if (auto problem = findUnencodableRecord(workspace_, page, *range)) {
-    state_.progressCount = 0;
-    state_.deviceRecord = 0;
-    return refuseUnencodable(*problem);
-  }
   // Only the changed records: a row the register holds already is passed
   // over, and counted.
   if (frontEnd_.onlyChangedRecords()) unchanged_ = 0;

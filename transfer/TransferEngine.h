@@ -104,6 +104,8 @@ class TransferEngine {
 
  private:
   static constexpr int kOperatorsPage = 1;
+  // Rows of a write that cannot be encoded are listed up to this many.
+  static constexpr size_t kListedProblems = 200;
 
   bool connected();
   bool beginReadOrWrite();

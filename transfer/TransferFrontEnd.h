@@ -5,8 +5,11 @@
 // each call names one control or one dialog. Texts are UTF-8.
 
 #include <string>
+#include <vector>
 
 namespace ks {
+
+struct RecordEncodingProblem;  // transfer/WriteRangeCheck.h
 
 // Controls whose enabled state the transfers switch.
 enum class TransferControl {
@@ -45,6 +48,10 @@ class TransferFrontEnd {
   virtual void repaint() = 0;
 
   virtual void showMessage(MessageKind kind, const std::string& text) = 0;
+  // The rows of a grid write that cannot be encoded, found before anything
+  // is asked or sent: the first ones, and how many there are in all. By
+  // default the first is shown as a plain message.
+  virtual void showEncodingProblems(const std::vector<RecordEncodingProblem>& problems, int total);
   // Captioned "KS740Cfg", warning icon, Yes and No. True for Yes.
   virtual bool confirm(const std::string& text) = 0;
   // The read/write error dialog, modal. On closing it has raised at most one

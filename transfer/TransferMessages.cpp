@@ -32,6 +32,16 @@ std::string notWholeNumber(const CodingIntervalError& error) {
 }
 
 std::string unencodableRecord(const RecordEncodingProblem& problem) {
+  return "Ошибка! " + encodingProblem(problem) + "\nВ ЭККА ничего не записано.";
+}
+
+std::string encodingProblemsHeading(size_t listed, int total) {
+  std::string heading = "Эти строки нельзя записать в ЭККА: " + std::to_string(total) + ".";
+  if (int(listed) < total) heading += " Показаны первые " + std::to_string(listed) + ".";
+  return heading + " В ЭККА ничего не записано. Двойной щелчок по строке списка выделяет ячейку.";
+}
+
+std::string encodingProblem(const RecordEncodingProblem& problem) {
   const TableInfo& table = tableInfo(problem.page);
   std::string where = isGridPage(problem.page) ? "Строка " + rowLabel(problem.page, problem.row)
                                                : std::string("Страница ") + quoted(table.caption);
@@ -53,7 +63,7 @@ std::string unencodableRecord(const RecordEncodingProblem& problem) {
              ", его нельзя передать в ЭККА.";
       break;
   }
-  return "Ошибка! " + where + what + "\nВ ЭККА ничего не записано.";
+  return where + what;
 }
 
 std::string invalidOperatorPassword(const InvalidOperatorPassword& error) {

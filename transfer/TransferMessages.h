@@ -27,6 +27,10 @@ std::string notWholeNumber(const CodingIntervalError& error);
 
 // A row that cannot be written; names the row and the column heading.
 std::string unencodableRecord(const RecordEncodingProblem& problem);
+// The same without the frame: "Строка 3, столбец «Цена»: «abc» не число."
+std::string encodingProblem(const RecordEncodingProblem& problem);
+// Above the list of every row of a write that cannot be encoded.
+std::string encodingProblemsHeading(size_t listed, int total);
 
 // A stored default operator password that the clear cannot use.
 std::string invalidOperatorPassword(const InvalidOperatorPassword& error);

@@ -51,6 +51,19 @@ std::optional<RecordEncodingProblem> findUnencodableRecord(const TableWorkspace&
   return std::nullopt;
 }
 
+EncodingProblems findUnencodableRecords(const TableWorkspace& workspace, int page, const TransferRange& range,
+                                        size_t limit) {
+  EncodingProblems problems;
+  for (int row = range.firstRow; row <= range.lastRow; ++row) {
+    auto encoded = encodeGridRow(workspace, page, row, range.deviceRecordOf(row));
+    if (auto* problem = std::get_if<RecordEncodingProblem>(&encoded)) {
+      ++problems.total;
+      if (problems.listed.size() < limit) problems.listed.push_back(std::move(*problem));
+    }
+  }
+  return problems;
+}
+
 std::optional<RecordEncodingProblem> findUnencodableParameters(const TableWorkspace& workspace, int page) {
   auto encoded = encodeParameterPage(workspace, page);
   if (auto* problem = std::get_if<RecordEncodingProblem>(&encoded)) return *problem;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "transfer/CodingInterval.h"
 #include "workspace/TableWorkspace.h"
@@ -43,6 +44,15 @@ std::variant<std::string, RecordEncodingProblem> encodeParameterPage(const Table
 // written as device record range.deviceRecordOf(row), or nullopt when all can.
 std::optional<RecordEncodingProblem> findUnencodableRecord(const TableWorkspace& workspace, int page,
                                                            const TransferRange& range);
+
+// Every row of `range` whose record cannot be written, in row order: the
+// first `limit` of them, and how many there are in all.
+struct EncodingProblems {
+  std::vector<RecordEncodingProblem> listed;
+  int total = 0;
+};
+EncodingProblems findUnencodableRecords(const TableWorkspace& workspace, int page, const TransferRange& range,
+                                        size_t limit);
 
 // The same for parameter page `page` (5 to 7), written as record 1.
 std::optional<RecordEncodingProblem> findUnencodableParameters(const TableWorkspace& workspace, int page);

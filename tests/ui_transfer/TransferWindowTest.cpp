@@ -64,7 +64,35 @@ class TransferWindowTest : public QObject {
   void clearWritesTheDefaultRecords();
   void clearStaysOnItsPageWhenThePageIsSwitched();
   void notConnectedLeavesTheWindowOpen();
+  void everyRowThatCannotBeWrittenIsListed();
 };
+
+// Three bad rows: one list before anything is asked or sent; a double-click
+// on an entry shows its page and selects its cell.
+void TransferWindowTest::everyRowThatCannotBeWrittenIsListed() {
+  TransferWindow w;
+  TForm1& form = *w.form;
+  form.PageControl1->setCurrentIndex(kArticles);
+  form.workspace().setText(kArticles, 3, 3, "abc");
+  form.workspace().setText(kArticles, 70, 4, "1.2.3");
+  form.workspace().setText(kArticles, 9000, 2, "a;b");
+  form.Button4->click();
+  w.sim.sync();
+  QVERIFY(sentBytes(w.sim.trace()).empty());
+  QVERIFY(w.dialogs->texts().isEmpty());
+  QCOMPARE(w.dialogs->problemEntries,
+           (QStringList{q("Строка 3, столбец «Цена»: «abc» не число."),
+                        q("Строка 70, столбец «Количество»: «1.2.3» не число."),
+                        q("Строка 9000, столбец «Название»: знак \";\" или управляющий символ нельзя передать в ЭККА.")}));
+  QVERIFY(w.dialogs->problemText.startsWith(q("Эти строки нельзя записать в ЭККА: 3.")));
+
+  form.PageControl1->setCurrentIndex(kOperators);
+  w.dialogs->chooseProblem(1);
+  QCOMPARE(form.PageControl1->currentIndex(), kArticles);
+  const QModelIndex current = form.StringGrid1->currentIndex();
+  QCOMPARE(current.row() + 1, 70);
+  QCOMPARE(current.column() + 1, 4);
+}
 
 void TransferWindowTest::gridPageReadAndWrite() {
   TransferWindow w;
@@ -175,6 +203,7 @@ void TransferWindowTest::refusalsLeaveEverythingAsItWas_data() {
   QTest::addColumn<QString>("price");         // articles row 3, column "Цена"
   QTest::addColumn<bool>("confirm");
   QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("problem");  // the entry of the list of rows that cannot be written
   const QString bounds = q(messages::kBadBounds);
   const struct {
     const char* from;
@@ -185,18 +214,19 @@ void TransferWindowTest::refusalsLeaveEverythingAsItWas_data() {
     const char* op = write ? "write" : "read";
     for (const auto& b : badBounds)
       QTest::addRow("%s %s..%s at %s", op, b.from, b.to, b.device)
-          << write << QStringList{b.from, b.to, b.device} << QString() << true << bounds;
+          << write << QStringList{b.from, b.to, b.device} << QString() << true << bounds << QString();
     QTest::addRow("%s, not a whole number", op)
         << write << QStringList{"1", "5x", "1"} << QString() << true
-        << q(messages::notWholeNumber({CodingIntervalError::Kind::NotWholeNumber, "Конец", "5x"}));
+        << q(messages::notWholeNumber({CodingIntervalError::Kind::NotWholeNumber, "Конец", "5x"})) << QString();
   }
-  QTest::newRow("write declined") << true << QStringList{} << QString() << false << QString();
+  QTest::newRow("write declined") << true << QStringList{} << QString() << false << QString() << QString();
+  // Listed before the confirmation is asked.
   QTest::newRow("write, a price that is not a number")
-      << true << QStringList{} << q("12,5 грн") << true
-      << q("Ошибка! Строка 3, столбец «Цена»: «12,5 грн» не число.\nВ ЭККА ничего не записано.");
+      << true << QStringList{} << q("12,5 грн") << true << QString()
+      << q("Строка 3, столбец «Цена»: «12,5 грн» не число.");
   QTest::newRow("write, a price that is not a number in the interval")
-      << true << QStringList{"2", "4", "1"} << q("abc") << true
-      << q("Ошибка! Строка 3, столбец «Цена»: «abc» не число.\nВ ЭККА ничего не записано.");
+      << true << QStringList{"2", "4", "1"} << q("abc") << true << QString()
+      << q("Строка 3, столбец «Цена»: «abc» не число.");
 }
 
 // A refused interval, a declined confirmation or a row that cannot be
@@ -207,6 +237,7 @@ void TransferWindowTest::refusalsLeaveEverythingAsItWas() {
   QFETCH(QString, price);
   QFETCH(bool, confirm);
   QFETCH(QString, message);
+  QFETCH(QString, problem);
   TransferWindow w;
   TForm1& form = *w.form;
   if (!interval.isEmpty()) {
@@ -222,9 +253,10 @@ void TransferWindowTest::refusalsLeaveEverythingAsItWas() {
   (write ? form.Button4 : form.Button9)->click();
   w.sim.sync();
   QStringList expected;
-  if (write) expected.append(q(messages::overwriteConfirmation(kArticles)));
+  if (write && problem.isEmpty()) expected.append(q(messages::overwriteConfirmation(kArticles)));
   if (!message.isEmpty()) expected.append(message);
   QCOMPARE(w.dialogs->texts(), expected);
+  QCOMPARE(w.dialogs->problemEntries, problem.isEmpty() ? QStringList() : QStringList{problem});
   QCOMPARE(w.controls(kArticles), before);
   QVERIFY(sentBytes(w.sim.trace()).empty());
   QCOMPARE(form.progressCount, 0);
