@@ -1,6 +1,7 @@
-// Save and load of a full articles file, and the record texts of all its
-// rows, beside the floor of copying the same file with cat. The save syncs
-// the file and its folder to the disk; the copies do not.
+// Save and load of a full articles file, the record texts of all its rows, a
+// find over it and its CSV both ways, beside the floor of copying the same
+// file with cat. The save syncs the file and its folder to the disk; the
+// copies do not.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -15,10 +16,13 @@
 
 #include "bench/support/FullArticles.h"
 #include "codec/RecordEncoding.h"
+#include "files/CsvTable.h"
 #include "files/TableFileReader.h"
 #include "files/TableFileWriter.h"
 #include "transfer/RegisterCopy.h"
 #include "transfer/WriteRangeCheck.h"
+#include "workspace/Cp1251.h"
+#include "workspace/TableSearch.h"
 #include "workspace/TableWorkspace.h"
 
 extern char** environ;
@@ -103,6 +107,32 @@ void compareArticles(benchmark::State& state, bool load) {
 void BM_CompareArticles(benchmark::State& state) { compareArticles(state, false); }
 void BM_LoadAndCompareArticleFiles(benchmark::State& state) { compareArticles(state, true); }
 
+// One find step over the full table that finds nothing: every cell looked at.
+void BM_FindNothingInArticles(benchmark::State& state) {
+  const TableWorkspace ws = fullArticles();
+  const std::string query = cp1251("немає такого");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(findInTable(ws.table(kArticlesPage), query, {1, 1}, SearchDirection::Forward));
+}
+
+// The articles table as CSV in memory, and read back (the file's own input
+// and output are the save's and load's above).
+void BM_ExportArticlesCsv(benchmark::State& state) {
+  const TableWorkspace ws = fullArticles();
+  size_t bytes = 0;
+  for (auto _ : state) bytes = composeCsv(kArticlesPage, ws.table(kArticlesPage)).size();
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
+void BM_ImportArticlesCsv(benchmark::State& state) {
+  const TableWorkspace ws = fullArticles();
+  const std::string csv = composeCsv(kArticlesPage, ws.table(kArticlesPage));
+  TableData table;
+  for (auto _ : state)
+    if (parseCsv(kArticlesPage, csv, table).kind != CsvProblem::Kind::None) state.SkipWithError("refused");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(csv.size()));
+}
+
 // The floor: `cat articles.art > copy.art`, a process start included.
 void BM_CatCopyFloor(benchmark::State& state) {
   const TableWorkspace ws = fullArticles();
@@ -151,6 +181,9 @@ BENCHMARK(BM_LoadArticles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridRecordTextAllArticles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareArticles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndCompareArticleFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNothingInArticles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportArticlesCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportArticlesCsv)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ks

@@ -35,6 +35,10 @@ class FixedFileDialogs : public UserDialogs {
   void aboutWindow() override {}
   std::optional<QString> openFileName(const FileDialogRequest&) override { return path_; }
   std::optional<QString> saveFileName(const FileDialogRequest&) override { return path_; }
+  std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
+  void problemList(const QString&, const QString&, const QStringList&, std::function<void(int)>) override {
+    ++messages;
+  }
 
  private:
   QString path_;
