@@ -6,6 +6,7 @@
 
 #include "codec/DecimalFormat.h"
 #include "codec/FieldRule.h"
+#include "codec/SendableText.h"
 #include "files/DelimitedText.h"
 #include "workspace/Cp1251.h"
 #include "workspace/TableWorkspace.h"
@@ -71,24 +72,30 @@ int rowNumber(const QString& text, int records) {
   return ok && row >= 1 && row <= records ? row : 0;
 }
 
-// Why `text` cannot be stored as a cell, or Kind::None with its bytes.
+// Why `text` cannot be stored as a cell, or Kind::None with its bytes: the
+// code page, then the one rule of what may be sent to the register.
 Kind cellBytes(const QString& text, std::string& bytes, std::string& refused) {
-  for (QChar c : text) {
-    if (c == u';') return Kind::Semicolon;
-    if (c.category() == QChar::Other_Control) return Kind::ControlCharacter;
-  }
-  if (auto converted = toCp1251(text)) {
-    bytes = std::move(*converted);
-    return Kind::None;
-  }
-  for (char32_t c : text.toUcs4()) {
-    const QString one = QString::fromUcs4(&c, 1);
-    if (!toCp1251(one)) {
-      refused = one.toStdString();
-      break;
+  auto converted = toCp1251(text);
+  if (!converted) {
+    for (char32_t c : text.toUcs4()) {
+      const QString one = QString::fromUcs4(&c, 1);
+      if (!toCp1251(one)) {
+        refused = one.toStdString();
+        break;
+      }
     }
+    return Kind::NotInCodePage;
   }
-  return Kind::NotInCodePage;
+  if (const auto bad = findUnsendableByte(*converted)) {
+    if (bad->byte == ';') return Kind::Semicolon;
+    if (bad->byte == 0x98) {
+      refused = text.mid(qsizetype(bad->position), 1).toStdString();
+      return Kind::NotInCodePage;
+    }
+    return Kind::ControlCharacter;
+  }
+  bytes = std::move(*converted);
+  return Kind::None;
 }
 
 bool isNumberColumn(const FieldRule& rule) {

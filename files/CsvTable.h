@@ -30,7 +30,7 @@ struct CsvProblem {
     BadRowNumber,       // not a row number of the page (`text`)
     RepeatedRow,        // the row number came before, on line `earlierLine`
     ExtraField,         // a non-empty field beyond the page's columns
-    ControlCharacter,   // a line break, tab or other control character in a text
+    ControlCharacter,   // a line break, tab or other control character in a text (codec/SendableText.h)
     Semicolon,          // ";" in a text: it separates the fields of a record
     NotInCodePage,      // `text` is a character Windows-1251 cannot hold
     NotANumber,         // a price or quantity that is not a number (`text`)

@@ -8,6 +8,7 @@
 #include "codec/RecordEncoding.h"
 #include "tests/ui_transfer/TransferWindow.h"
 #include "transfer/TransferMessages.h"
+#include "ui/GridEditor.h"
 #include "ui/ParameterPage.h"
 #include "workspace/Cp1251.h"
 
@@ -65,7 +66,23 @@ class TransferWindowTest : public QObject {
   void clearStaysOnItsPageWhenThePageIsSwitched();
   void notConnectedLeavesTheWindowOpen();
   void everyRowThatCannotBeWrittenIsListed();
+  void readClearsThePagesUndoHistory();
 };
+
+// The rows now hold what the register holds: earlier edits of the page
+// cannot be undone over them; other pages keep their history.
+void TransferWindowTest::readClearsThePagesUndoHistory() {
+  TransferWindow w;
+  TForm1& form = *w.form;
+  for (int page : {kOperators, kDepartments}) {
+    TableGridModel& model = form.grid(page)->gridModel();
+    QVERIFY(model.setData(model.index(0, 0), q("7"), Qt::EditRole));
+  }
+  form.PageControl1->setCurrentIndex(kOperators);
+  form.Button9->click();
+  QCOMPARE(form.gridEditor().history(kOperators).count(), 0);
+  QCOMPARE(form.gridEditor().history(kDepartments).count(), 1);
+}
 
 // Three bad rows: one list before anything is asked or sent; a double-click
 // on an entry shows its page and selects its cell.
@@ -83,7 +100,7 @@ void TransferWindowTest::everyRowThatCannotBeWrittenIsListed() {
   QCOMPARE(w.dialogs->problemEntries,
            (QStringList{q("Строка 3, столбец «Цена»: «abc» не число."),
                         q("Строка 70, столбец «Количество»: «1.2.3» не число."),
-                        q("Строка 9000, столбец «Название»: знак \";\" или управляющий символ нельзя передать в ЭККА.")}));
+                        q("Строка 9000, столбец «Название»: «a;b» содержит знак «;», его нельзя передать в ЭККА.")}));
   QVERIFY(w.dialogs->problemText.startsWith(q("Эти строки нельзя записать в ЭККА: 3.")));
 
   form.PageControl1->setCurrentIndex(kOperators);
