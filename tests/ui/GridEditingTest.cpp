@@ -196,6 +196,7 @@ void GridEditingTest::undoAndRedoTypingPasteDeleteAndLoad() {
   csv.write(q("Ряд;Пароль;Имя;Разрешение\r\n20;9;Я;0\r\n").toUtf8());
   csv.close();
   dialogs->fileNames.push_back(file);
+  dialogs->answers.push_back(DialogAnswer::Discard);  // "Сохранить изменения?" before the open
   form->Button3Click();
   QCOMPARE(cell(kOperators, 20, 2), q("Я"));
   QCOMPARE(cell(kOperators, 2, 2), QString());

@@ -208,7 +208,8 @@ void FileHandlersTest::csvOnAGridPage() {
   open(kDepartments, path("bad.csv"));
   QCOMPARE(dialogs_->texts(),
            QStringList{q("Строка 3, столбец «Название отдела (22 символа)»: управляющие символы (перевод строки, "
-                         "табуляция) в тексте недопустимы.\nТаблица не изменена.")});
+                         "табуляция) в тексте недопустимы.\nТаблица не изменена.\nФайл: ") +
+                       path("bad.csv")});
   QCOMPARE(dialogs_->shown.at(0).caption, q("Неверный формат файла"));
   QVERIFY(form_->workspace().table(kDepartments) == before);
   QCOMPARE(form_->Label5->text(), path("deps.csv"));

@@ -79,7 +79,9 @@ void TransferWindowTest::readClearsThePagesUndoHistory() {
     QVERIFY(model.setData(model.index(0, 0), q("7"), Qt::EditRole));
   }
   form.PageControl1->setCurrentIndex(kOperators);
+  w.dialogs->answers = {DialogAnswer::Discard};  // "Сохранить изменения?" before the read
   form.Button9->click();
+  QCOMPARE(w.dialogs->texts().last(), q(messages::kDone));
   QCOMPARE(form.gridEditor().history(kOperators).count(), 0);
   QCOMPARE(form.gridEditor().history(kDepartments).count(), 1);
 }
