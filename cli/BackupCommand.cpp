@@ -23,7 +23,7 @@ ExitCode runBackup(CommandContext& context) {
   int saved = 0;
   for (int page = 0; page < kPageCount; ++page) {
     const TransferRun run = context.read(page, {(folder / backupFileName(page)).string()});
-    code = worse(code, context.report(run, page, "read"));
+    code = worse(code, context.report(run, page, "read", page + 1 < kPageCount));
     const auto outcome = run.result.outcome;
     if (outcome == TransferOutcome::Completed || outcome == TransferOutcome::CompletedWithGaps) {
       const ExitCode savedCode = saveTable(context, page, folder / backupFileName(page));

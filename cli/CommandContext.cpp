@@ -58,7 +58,7 @@ ExitCode CommandContext::connect() {
 
   // As the connection panel does: close first, whatever was open, then open.
   EcrClosePort(port_.number);
-  if (EcrOpenPort(port_.number, options_.baud) < 0) {
+  if (EcrOpenDevice(port_.number, port_.device, options_.baud) < 0) {
     console_.error("cannot open " + port_.name + ": " + EcrLastErrorText());
     return ExitCode::NoRegister;
   }
@@ -74,7 +74,7 @@ ExitCode CommandContext::probe() {
   }
   state_.ecrNumber = options_.ecr;
   if (!reports_.empty()) reports_.back().answered = true;
-  frontEnd_ = std::make_unique<TerminalFrontEnd>(state_, options_.onError, progress_, port_.number, options_.baud);
+  frontEnd_ = std::make_unique<TerminalFrontEnd>(state_, options_.onError, progress_);
   return ExitCode::Done;
 }
 
@@ -158,6 +158,7 @@ TransferRun CommandContext::run(Operation operation, int page, const OperatorPas
 
   static const char* const verbs[] = {"read", "write", "clear"};
   progress_.begin(std::string(verbs[int(operation)]) + " " + tableInfo(page).name, recordsOf(operation, page));
+  frontEnd_->beginRun(recordsOf(operation, page));
   switch (operation) {
     case Operation::Read: run.result = engine.read(); break;
     case Operation::Write: run.result = engine.write(); break;
@@ -167,6 +168,7 @@ TransferRun CommandContext::run(Operation operation, int page, const OperatorPas
 
   run.failed = operation == Operation::Clear ? run.result.givenUp : frontEnd_->takeFailedRecords();
   run.stopped = frontEnd_->stopped() || interruptRequested();
+  if (run.result.outcome == TransferOutcome::DeviceLost) portOpen_ = false;
   reportEngineMessages(frontEnd_->takeMessages(), run, operation);
   record(operation, page, run, files);
   return run;
@@ -202,12 +204,15 @@ void CommandContext::record(Operation operation, int page, const TransferRun& ru
 void CommandContext::reportEngineMessages(const std::vector<std::string>& shown, const TransferRun& run,
                                           Operation operation) const {
   std::vector<std::string> restated = {messages::kDone, messages::kParameterPageDone, messages::kAborted};
-  if (operation == Operation::Clear && !run.result.givenUp.empty())
-    restated.push_back(messages::clearGaps(run.result.outcome == TransferOutcome::Aborted, run.result.givenUp));
+  static const TransferKind kinds[] = {TransferKind::Read, TransferKind::Write, TransferKind::Clear};
+  const std::string end = messages::transferEnd(kinds[int(operation)],
+                                                run.result.outcome == TransferOutcome::Aborted, run.result.givenUp);
+  restated.push_back(end);
+  if (const auto& lost = run.result.lost) restated.push_back(messages::connectionLost(lost->record, lost->reason));
   if (operation == Operation::Write && registerCopy_) {
     const std::string counts =
         messages::changedRecordsSent(int(run.result.transferred.size()), run.result.unchanged);
-    for (const char* end : {messages::kDone, messages::kAborted}) restated.push_back(std::string(end) + "\n" + counts);
+    restated.push_back(end + "\n" + counts);
   }
   for (const std::string& text : shown)
     if (std::find(restated.begin(), restated.end(), text) == restated.end()) console_.error(text);
@@ -226,14 +231,15 @@ bool CommandContext::goesOn(const TransferRun& run) const {
   }
 }
 
-ExitCode CommandContext::report(const TransferRun& run, int page, const std::string& done) const {
+ExitCode CommandContext::report(const TransferRun& run, int page, const std::string& done, bool moreToDo) const {
   const std::string table = tableInfo(page).name;
   const std::string records = isParameterPage(page) ? "record" : "device records";
   if (!run.failed.empty())
     console_.error(table + ": " + records + " not " + done + " (ten calls each failed): " + recordListText(run.failed));
   switch (run.result.outcome) {
     case TransferOutcome::Completed:
-      if (!run.stopped) return ExitCode::Done;
+      // A Ctrl-C after the last record stops nothing when nothing follows.
+      if (!run.stopped || !moreToDo) return ExitCode::Done;
       console_.error(table + ": interrupted; the table was " + done + " in full, nothing further is done");
       return ExitCode::Failed;
     case TransferOutcome::CompletedWithGaps:
@@ -249,6 +255,15 @@ ExitCode CommandContext::report(const TransferRun& run, int page, const std::str
     case TransferOutcome::UnencodableRecord:
     case TransferOutcome::BadSetting:
       return ExitCode::Usage;
+    case TransferOutcome::DeviceLost: {
+      const LostConnection& lost = *run.result.lost;
+      const std::string lastDone =
+          run.result.lastRecordDone > 0 ? std::to_string(run.result.lastRecordDone) : "none";
+      console_.error(table + ": the connection was lost at device record " + std::to_string(lost.record) +
+                     " and the port cannot be opened again: " + lost.reason + "; last record " + done + ": " +
+                     lastDone + "; the table was not " + done + " in full");
+      return ExitCode::Failed;
+    }
     case TransferOutcome::NotConnected:
     case TransferOutcome::Declined:
       console_.error(table + ": nothing was " + done);

@@ -93,9 +93,11 @@ class CommandContext {
   void compareWith(RegisterCopy copy) { registerCopy_ = std::move(copy); }
 
   // Says how a transfer ended when it did not end well, and gives its exit
-  // code: Done only for a complete transfer that nobody stopped. `done` is
-  // the past participle for the messages: "read", "written", "cleared".
-  ExitCode report(const TransferRun& run, int page, const std::string& done) const;
+  // code: Done only for a complete transfer, and one that Ctrl-C stopped
+  // after its last record counts as complete unless `moreToDo` (a command
+  // of several tables that now ends early). `done` is the past participle
+  // for the messages: "read", "written", "cleared".
+  ExitCode report(const TransferRun& run, int page, const std::string& done, bool moreToDo = false) const;
 
   // Whether a command of several tables goes on to the next one: not after
   // Ctrl-C or a stopped run; after a parameter table whose record failed

@@ -1,7 +1,5 @@
 #include "cli/PortSelection.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <regex>
 
@@ -26,18 +24,8 @@ std::variant<PortSelection, std::string> selectPort(const std::string& argument)
     const std::string com = "COM" + std::to_string(*number);
     return PortSelection{*number, device, com + " (" + (device.empty() ? "no such port" : device) + ")"};
   }
-  // The port list separates devices with ":"; names under /dev/serial/by-path
-  // hold colons, so such a link is followed to the device it names.
-  std::string device = argument;
-  if (device.find(':') != std::string::npos) {
-    std::error_code error;
-    const auto resolved = std::filesystem::canonical(device, error);
-    if (error || resolved.string().find(':') != std::string::npos)
-      return "--port " + argument + ": a device path with \":\" cannot be used; give the device it links to";
-    device = resolved.string();
-  }
-  ::setenv("KS740_PORTS", device.c_str(), 1);
-  return PortSelection{1, device, device};
+  if (argument.empty()) return std::string("--port: give COM1 to COM9 or a device path");
+  return PortSelection{1, argument, argument};
 }
 
 }  // namespace ks

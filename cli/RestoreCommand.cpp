@@ -74,7 +74,7 @@ ExitCode runRestore(CommandContext& context) {
   for (size_t i = 0; i < pages.size(); ++i) {
     const int page = pages[i];
     const TransferRun run = context.write(page, {names[i]});
-    code = worse(code, context.report(run, page, "written"));
+    code = worse(code, context.report(run, page, "written", i + 1 < pages.size()));
     if (run.result.outcome == TransferOutcome::Completed) ++written;
     if (!context.goesOn(run)) break;
   }

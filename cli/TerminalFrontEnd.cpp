@@ -8,9 +8,8 @@
 
 namespace ks {
 
-TerminalFrontEnd::TerminalFrontEnd(TransferState& state, OnError onError, ProgressDisplay& progress, int port,
-                                   int speed)
-    : state_(state), onError_(onError), progress_(progress), port_(port), speed_(speed) {}
+TerminalFrontEnd::TerminalFrontEnd(TransferState& state, OnError onError, ProgressDisplay& progress)
+    : state_(state), onError_(onError), progress_(progress) {}
 
 std::vector<std::string> TerminalFrontEnd::takeMessages() { return std::exchange(messages_, {}); }
 
@@ -18,8 +17,9 @@ std::vector<int> TerminalFrontEnd::takeFailedRecords() { return std::exchange(fa
 
 // Ctrl-C does what the Stop button does, once: raise abortRequested and send
 // the release sequence. The engine finds the flag before its next record.
+// After the last record there is nothing left to stop: the run is complete.
 void TerminalFrontEnd::processPendingMessages() {
-  if (stopped_ || !interruptRequested()) return;
+  if (stopped_ || !interruptRequested() || steps_ >= records_) return;
   stopped_ = true;
   state_.abortRequested = true;
   EcrStop();
@@ -33,16 +33,17 @@ bool TerminalFrontEnd::confirm(const std::string&) { return true; }
 // The error dialog's answer, given beforehand: "Завершить операцию" for
 // --on-error=abort, "Пропустить" for skip. A Ctrl-C that came during the
 // record's ten calls ends the run as well.
-void TerminalFrontEnd::showErrorDialog() {
-  // A parameter page is record 1 of its device table; deviceRecord is not
-  // used for it.
-  failedRecords_.push_back(isParameterPage(page_) ? 1 : state_.deviceRecord);
+void TerminalFrontEnd::showErrorDialog(const RecordFailure& failure) {
+  failedRecords_.push_back(failure.record);
   if (onError_ == OnError::Abort || interruptRequested())
     state_.abortRequested = true;
   else
     state_.skipRequested = true;
 }
 
-void TerminalFrontEnd::advanceProgress() { progress_.step(); }
+void TerminalFrontEnd::advanceProgress() {
+  ++steps_;
+  progress_.step();
+}
 
 }  // namespace ks

@@ -17,9 +17,15 @@ namespace ks {
 
 class TerminalFrontEnd : public TransferFrontEnd {
  public:
-  TerminalFrontEnd(TransferState& state, OnError onError, ProgressDisplay& progress, int port, int speed);
+  TerminalFrontEnd(TransferState& state, OnError onError, ProgressDisplay& progress);
 
   void setActivePage(int page) { page_ = page; }
+  // A run of `records` records starts: once all of them are done, a Ctrl-C
+  // no longer stops it (there is nothing left to stop).
+  void beginRun(int records) {
+    records_ = records;
+    steps_ = 0;
+  }
   void setCodingInterval(const CodingIntervalInput& interval) { interval_ = interval; }
   void setOnlyChangedRecords(bool only) { onlyChanged_ = only; }
   // The messages shown since the last call, in order.
@@ -34,7 +40,9 @@ class TerminalFrontEnd : public TransferFrontEnd {
   void repaint() override {}
   void showMessage(MessageKind kind, const std::string& text) override;
   bool confirm(const std::string& text) override;
-  void showErrorDialog() override;
+  void showErrorDialog(const RecordFailure& failure) override;
+  // The command says it, from the transfer's result.
+  void connectionLost(const std::string&) override {}
   void setControlEnabled(TransferControl, bool) override {}
   void setCounterText(const std::string&) override {}
   void setProgressMaximum(int) override {}
@@ -45,16 +53,14 @@ class TerminalFrontEnd : public TransferFrontEnd {
   int activePage() const override { return page_; }
   CodingIntervalInput codingInterval() const override { return interval_; }
   bool onlyChangedRecords() const override { return onlyChanged_; }
-  int panelPort() const override { return port_; }
-  int panelSpeed() const override { return speed_; }
 
  private:
   TransferState& state_;
   OnError onError_;
   ProgressDisplay& progress_;
-  int port_;
-  int speed_;
   int page_ = 0;
+  int records_ = 0;
+  int steps_ = 0;
   CodingIntervalInput interval_;
   bool onlyChanged_ = false;
   bool stopped_ = false;

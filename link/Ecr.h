@@ -12,6 +12,7 @@
 // reply from the register.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ks {
@@ -24,6 +25,25 @@ namespace ks {
 // applied; the port is closed again). EcrLastErrorText() says why for -3 to -5.
 // Expects no port open (callers close the selected one first).
 int32_t EcrOpenPort(int32_t port, int32_t baud);
+
+// EcrOpenPort on a device already looked up: `device` is opened as COMn.
+// The same results; -3 for an empty `device`.
+int32_t EcrOpenDevice(int32_t port, const std::string& device, int32_t baud);
+
+// Closes the port of the last opening (with its release, when it is open)
+// and opens the same device again, with the same number and speed: never
+// another device the number may stand for by now. Results as EcrOpenPort;
+// -1 when nothing has been opened yet.
+int32_t EcrReopenPort();
+
+// The device of the last opening, as opened (e.g. /dev/serial/by-id/...).
+std::string EcrPortDevice();
+
+// 1 when the system has said that the open port's device is gone (it hung
+// up, reported an I/O error, was removed); every exchange then fails at
+// once, and only reopening can tell whether it is back. 0 otherwise, also
+// with no port open.
+int32_t EcrDeviceLost();
 
 // Sends the release sequence (8 fill, DC3 DC3, 8 fill), waits until it has
 // left the port and closes it, when `port` is the open port's number.
@@ -72,8 +92,15 @@ int32_t EcrProbe(int32_t n);
 // DC1 DC1, address. 0, or -1 (nothing more sent).
 int32_t EcrPoll();
 
-// The system's text for the last -3, -4 or -5 of EcrOpenPort (for the
-// connection panel), e.g. "/dev/ttyUSB0: Permission denied".
+// Called every 50 ms or so while an exchange waits for the register (a
+// silent line, the pause of EcrStop), e.g. for a window to repaint. It must
+// not call the link. Empty: nothing is called.
+void EcrWhileWaiting(std::function<void()> whileWaiting);
+
+// The operator's text (Russian) for the last -3, -4 or -5 of EcrOpenPort:
+// the device, what happened and the system's own text, e.g.
+// "Порт /dev/ttyUSB0: нет доступа (Permission denied). ..." or
+// "Порт /dev/ttyUSB0 занят другой программой (процесс 1234)".
 std::string EcrLastErrorText();
 
 }  // namespace ks

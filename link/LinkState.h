@@ -33,8 +33,18 @@ struct LinkState {
   int32_t readTimeoutMs = 0;
   uint8_t replyBuffer[kReplyBufferSize] = {};
 
-  // The system's text of the last failure to open or configure the port.
+  // The device of the last opening, its port number and speed: resolved
+  // once when a connection is made, and what a reopen opens again.
+  std::string device;
+  int32_t devicePort = -1;
+  int32_t baud = 0;
+
+  // The operator's text of the last failure to open or configure the port,
+  // and its kind.
   std::string lastErrorText;
+  LineFault lastFault = LineFault::None;
+  // Handed to every line opened, to be called while it waits for a byte.
+  std::function<void()> whileWaiting;
   // Makes the line a port is opened on; the real port unless a test says otherwise.
   SerialLineFactory makeLine;
   // The wait of EcrStop; a sleep unless a test says otherwise.
@@ -46,7 +56,8 @@ LinkState& linkState();
 // Writes the register number (1 to 99) as the two digits of the device address.
 void setDeviceAddress(LinkState& state, int32_t ecr);
 
-// Sleeps until more than `span` has passed on the steady clock.
-void sleepBeyond(std::chrono::milliseconds span);
+// Sleeps until more than `span` has passed on the steady clock, calling
+// `whileWaiting` (when there is one) every 50 ms or so.
+void sleepBeyond(std::chrono::milliseconds span, const std::function<void()>& whileWaiting = {});
 
 }  // namespace ks

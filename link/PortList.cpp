@@ -2,12 +2,18 @@
 
 #include <QSerialPortInfo>
 #include <QtGlobal>
+#include <filesystem>
 
 #include "link/PortOrder.h"
 
 namespace ks {
 
 namespace {
+
+std::function<std::vector<std::string>()>& listSource() {
+  static std::function<std::vector<std::string>()> source;
+  return source;
+}
 
 std::vector<std::string> splitPaths(const std::string& text) {
   // An empty entry keeps its place, so that "::/dev/ttyUSB0" maps COM3 alone.
@@ -27,7 +33,8 @@ std::vector<std::string> systemPorts() {
     const std::string name = info.portName().toStdString();
     const bool adapter = name.rfind("ttyUSB", 0) == 0 || name.rfind("ttyACM", 0) == 0 ||
                          info.hasVendorIdentifier();
-    ports.push_back({info.systemLocation().toStdString(), name, adapter});
+    const std::string path = info.systemLocation().toStdString();
+    ports.push_back({adapter ? stablePortName(path) : path, name, adapter});
   }
   return orderedPortPaths(std::move(ports));
 }
@@ -35,6 +42,7 @@ std::vector<std::string> systemPorts() {
 }  // namespace
 
 std::vector<std::string> serialPortList() {
+  if (listSource()) return listSource()();
   const QByteArray configured = qgetenv("KS740_PORTS");
   if (!configured.isEmpty()) return splitPaths(configured.toStdString());
   return systemPorts();
@@ -45,5 +53,20 @@ std::string portDevice(int port) {
   if (port < 1 || size_t(port) > list.size()) return {};
   return list[size_t(port - 1)];
 }
+
+std::string stablePortName(const std::string& device) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path node = fs::canonical(device, error);
+  if (error) return device;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/dev/serial/by-id", error)) {
+    std::error_code ignored;
+    if (entry.is_symlink(ignored) && fs::canonical(entry.path(), ignored) == node && !ignored)
+      return entry.path().string();
+  }
+  return device;
+}
+
+void setPortListSource(std::function<std::vector<std::string>()> source) { listSource() = std::move(source); }
 
 }  // namespace ks

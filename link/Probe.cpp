@@ -22,7 +22,7 @@ int32_t EcrStop() {
   if (state.wait)
     state.wait(kStopWait);
   else
-    sleepBeyond(kStopWait);
+    sleepBeyond(kStopWait, state.whileWaiting);
   return 1;
 }
 

@@ -1,11 +1,16 @@
 #include "link/QtSerialLine.h"
 
+#include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
-#include <thread>
+#include <filesystem>
 
-#ifdef Q_OS_UNIX
+#include "link/PortLock.h"
+
 #include <cerrno>
 #include <cstring>
+
+#ifdef Q_OS_UNIX
 #include <termios.h>
 #elif defined(Q_OS_WIN)
 #include <windows.h>
@@ -14,6 +19,12 @@
 namespace ks {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A silent line is waited for in slices of this length, so that the window
+// can repaint in between.
+constexpr int kWaitSliceMs = 50;
 
 QSerialPort::Parity qtParity(Parity parity) {
   switch (parity) {
@@ -24,25 +35,60 @@ QSerialPort::Parity qtParity(Parity parity) {
   return QSerialPort::NoParity;
 }
 
+// The names under /dev/serial/ are links that the system keeps pointing at
+// the adapter they name; the port is opened as the device they point at now,
+// so that its lock file has the name every other program uses for it.
+std::string deviceNode(const std::string& device) {
+  if (device.rfind("/dev/serial/", 0) != 0) return device;
+  std::error_code error;
+  const std::filesystem::path node = std::filesystem::canonical(device, error);
+  return error ? device : node.string();
+}
+
+bool isSystemText(const QString& text, int error) { return text == qt_error_string(error); }
+
 }  // namespace
 
-QtSerialLine::QtSerialLine() = default;
+QtSerialLine::QtSerialLine() {
+  QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
+                   [this](QSerialPort::SerialPortError error) { portError(error); });
+}
 
 QtSerialLine::~QtSerialLine() = default;
 
-bool QtSerialLine::fail() {
-  errorText_ = device_ + ": " + port_.errorString().toStdString();
+bool QtSerialLine::fail(LineFault fault) {
+  errorText_ = port_.errorString().toStdString();
+  if (fault_ != LineFault::Lost) fault_ = fault;
   port_.clearError();
   return false;
 }
 
 bool QtSerialLine::open(const std::string& device) {
-  device_ = device;
-  port_.setPortName(QString::fromStdString(device));
+  device_ = deviceNode(device);
+  fault_ = LineFault::None;
+  port_.setPortName(QString::fromStdString(device_));
   // QSerialPort takes the usual lock file as well as the kernel's exclusive
   // flag; root is not stopped by the flag, but it is by the lock file.
-  if (!port_.open(QIODevice::ReadWrite)) return fail();
+  if (!port_.open(QIODevice::ReadWrite)) return failOpen();
   return true;
+}
+
+bool QtSerialLine::failOpen() {
+  const QString text = port_.errorString();
+  LineFault fault = LineFault::Other;
+  switch (port_.error()) {
+    case QSerialPort::DeviceNotFoundError: fault = LineFault::NoSuchDevice; break;
+    case QSerialPort::PermissionError:
+      // The same error stands for a lock file held by another program, the
+      // kernel's exclusive flag and a plain refusal.
+      fault = portLockHolder(device_) || isSystemText(text, EBUSY) ? LineFault::Busy : LineFault::NoAccess;
+      break;
+    default:
+      if (isSystemText(text, ENXIO) || isSystemText(text, ENODEV)) fault = LineFault::NoSuchDevice;
+      if (isSystemText(text, EBUSY)) fault = LineFault::Busy;
+      break;
+  }
+  return fail(fault);
 }
 
 bool QtSerialLine::applySettings(const LineSettings& settings) {
@@ -62,8 +108,7 @@ bool QtSerialLine::applyDataTerminalReady(bool asserted) {
 #ifdef Q_OS_UNIX
   // A pseudo-terminal has no modem lines and answers ENOTTY; nothing else is
   // let through.
-  if (port_.error() == QSerialPort::UnsupportedOperationError &&
-      port_.errorString() == qt_error_string(ENOTTY)) {
+  if (port_.error() == QSerialPort::UnsupportedOperationError && isSystemText(port_.errorString(), ENOTTY)) {
     port_.clearError();
     return true;
   }
@@ -73,11 +118,35 @@ bool QtSerialLine::applyDataTerminalReady(bool asserted) {
 
 bool QtSerialLine::applyReadTimeout(int milliseconds) {
   if (milliseconds <= 0) {
-    errorText_ = device_ + ": read time-out must be positive";
+    errorText_ = "read time-out must be positive";
     return false;
   }
   readTimeoutMs_ = milliseconds;
   return true;
+}
+
+// Errors that QSerialPort reports from its own notifications, also while the
+// window's event loop runs and no call of the link is in progress: a device
+// that hung up (a pulled adapter, a closed pseudo-terminal) reads as nothing
+// and keeps the port readable, so Qt would poll it without end.
+void QtSerialLine::portError(QSerialPort::SerialPortError error) {
+  if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError && error != QSerialPort::WriteError)
+    return;
+  if (fault_ == LineFault::Lost || !port_.isOpen()) return;
+  markLost(port_.errorString().toStdString());
+  // Not closed here, inside the port's own notification: once it has returned.
+  QMetaObject::invokeMethod(&port_, [this] { closeLost(); }, Qt::QueuedConnection);
+}
+
+void QtSerialLine::markLost(const std::string& text) {
+  fault_ = LineFault::Lost;
+  errorText_ = text;
+}
+
+void QtSerialLine::closeLost() {
+  if (!port_.isOpen()) return;
+  port_.close();
+  port_.clearError();
 }
 
 bool QtSerialLine::dropUnsent() {
@@ -95,25 +164,36 @@ bool QtSerialLine::waitUntilHandedOver() {
 }
 
 bool QtSerialLine::write(const uint8_t* data, size_t size) {
+  if (lost()) return false;
   if (port_.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size)) return dropUnsent();
   return waitUntilHandedOver();
 }
 
-bool QtSerialLine::readByte(uint8_t& byte) {
-  if (port_.bytesAvailable() == 0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(readTimeoutMs_);
-    if (!port_.waitForReadyRead(readTimeoutMs_) && port_.bytesAvailable() == 0) {
-      // The time-out leaves TimeoutError set, which would fail later calls.
-      // Any other error (the far side hung up, the adapter is gone) comes back
-      // at once every time: wait out the time-out so that it behaves exactly
-      // like a silent line and no caller ends up spinning on it.
-      const bool timedOut = port_.error() == QSerialPort::TimeoutError;
-      if (!timedOut) errorText_ = device_ + ": " + port_.errorString().toStdString();
-      port_.clearError();
-      if (!timedOut) std::this_thread::sleep_until(deadline);
+// True when a byte is there to read; false after the time-out, or at once
+// when the device turns out to be gone.
+bool QtSerialLine::waitForByte() {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(readTimeoutMs_);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    const bool ready = port_.waitForReadyRead(int(std::min<long long>(left, kWaitSliceMs)));
+    if (ready || port_.bytesAvailable() > 0) return true;
+    // The time-out leaves TimeoutError set, which would fail later calls.
+    const QSerialPort::SerialPortError error = port_.error();
+    const std::string text = port_.errorString().toStdString();
+    port_.clearError();
+    if (error != QSerialPort::TimeoutError && error != QSerialPort::NoError && !lost()) markLost(text);
+    if (lost()) {
+      closeLost();
       return false;
     }
+    waiting();
   }
+}
+
+bool QtSerialLine::readByte(uint8_t& byte) {
+  if (lost()) return false;
+  if (port_.bytesAvailable() == 0 && !waitForByte()) return false;
   char c = 0;
   if (!port_.getChar(&c)) return fail();
   byte = uint8_t(c);
@@ -121,24 +201,26 @@ bool QtSerialLine::readByte(uint8_t& byte) {
 }
 
 void QtSerialLine::discardInput() {
+  if (lost()) return;
   // Qt's own buffer and the system's input queue.
   port_.clear(QSerialPort::Input);
   port_.clearError();
 }
 
 bool QtSerialLine::drain() {
+  if (lost()) return false;
   if (!waitUntilHandedOver()) return false;
   // waitForBytesWritten() returns once the bytes are in the driver; flush()
   // does not wait at all. Only the system call waits for the last stop bit.
 #ifdef Q_OS_UNIX
   while (::tcdrain(int(port_.handle())) != 0) {
     if (errno == EINTR) continue;
-    errorText_ = device_ + ": " + std::strerror(errno);
+    errorText_ = std::strerror(errno);
     return false;
   }
 #elif defined(Q_OS_WIN)
   if (!FlushFileBuffers(port_.handle())) {
-    errorText_ = device_ + ": " + qt_error_string(int(GetLastError())).toStdString();
+    errorText_ = qt_error_string(int(GetLastError())).toStdString();
     return false;
   }
 #endif
@@ -146,6 +228,11 @@ bool QtSerialLine::drain() {
 }
 
 bool QtSerialLine::close() {
+  // A lost port is closed already, or is closed now without a word.
+  if (lost()) {
+    closeLost();
+    return true;
+  }
   // QSerialPort 6 puts the settings found at opening back at once on close
   // and has no switch against it; callers drain() first so that no byte still
   // on its way is sent at the old speed or dropped.

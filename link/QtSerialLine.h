@@ -1,6 +1,8 @@
 #pragma once
 // The serial line on a real port of the system (or a pseudo-terminal), used
-// blocking, without an event loop.
+// blocking. The link never runs an event loop of its own, but the window's
+// runs while the port is open: a device that hangs up then is noticed there,
+// and the port is closed so that nothing keeps polling it.
 
 #include <QSerialPort>
 #include <string>
@@ -23,16 +25,24 @@ class QtSerialLine : public SerialLine {
   bool drain() override;
   bool close() override;
   std::string errorText() const override;
+  LineFault fault() const override { return fault_; }
 
  private:
-  bool fail();  // records the port's error and clears it; returns false
+  bool fail(LineFault fault = LineFault::Other);  // records the port's error and clears it; returns false
+  bool failOpen();
   bool dropUnsent();  // after a write error; returns false
   bool applyDataTerminalReady(bool asserted);
   bool waitUntilHandedOver();
+  bool waitForByte();
+  void portError(QSerialPort::SerialPortError error);
+  // The device is gone: every call fails from now on, with this text.
+  void markLost(const std::string& text);
+  void closeLost();
 
   QSerialPort port_;
   std::string device_;
   std::string errorText_;
+  LineFault fault_ = LineFault::None;
   int readTimeoutMs_ = 0;
 };
 

@@ -24,6 +24,10 @@ class TracingSerialLine : public SerialLine {
   bool drain() override { return line_->drain(); }
   bool close() override { return line_->close(); }
   std::string errorText() const override { return line_->errorText(); }
+  LineFault fault() const override { return line_->fault(); }
+  void setWhileWaiting(std::function<void()> whileWaiting) override {
+    line_->setWhileWaiting(std::move(whileWaiting));
+  }
 
  private:
   std::unique_ptr<SerialLine> line_;

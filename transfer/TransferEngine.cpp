@@ -63,7 +63,7 @@ TransferResult TransferEngine::write() {
 TransferResult TransferEngine::clear() {
   transferred_.clear();
   unchanged_.reset();
-  attempts_.clearGivenUp();
+  attempts_.clear();
   if (!connected()) return ended(TransferOutcome::NotConnected);
   state_.skipRequested = false;
   // The page is noted once: switching pages during the clear changes nothing.
@@ -89,14 +89,17 @@ bool TransferEngine::connected() {
 }
 
 bool TransferEngine::beginReadOrWrite() {
-  attempts_.clearGivenUp();
+  attempts_.clear();
   state_.skipRequested = false;
   for (int page = 0; page < kFirstParameterPage; ++page) frontEnd_.setTopRow(page, 1);
   return connected();
 }
 
 TransferResult TransferEngine::readParameters(int page) {
-  if (!readParameterPage(page)) return ended(TransferOutcome::GivenUp, attempts_.givenUp());
+  if (!readParameterPage(page)) {
+    if (attempts_.lost()) return endLostConnection(page, false, false);
+    return ended(TransferOutcome::GivenUp, attempts_.givenUp());
+  }
   transferred_.push_back(1);
   frontEnd_.repaint();
   frontEnd_.setControlEnabled(TransferControl::Stop, false);
@@ -114,7 +117,10 @@ TransferResult TransferEngine::readParameters(int page) {
 
 TransferResult TransferEngine::writeParameters(int page) {
   if (auto problem = findUnencodableParameters(workspace_, page)) return refuseUnencodable(*problem);
-  if (!writeParameterPage(page)) return ended(TransferOutcome::GivenUp, attempts_.givenUp());
+  if (!writeParameterPage(page)) {
+    if (attempts_.lost()) return endLostConnection(page, false, false);
+    return ended(TransferOutcome::GivenUp, attempts_.givenUp());
+  }
   transferred_.push_back(1);
   frontEnd_.showMessage(MessageKind::Plain, messages::kParameterPageDone);
   return outcome(false, {});
@@ -124,7 +130,7 @@ TransferResult TransferEngine::readGrid(int page) {
   TransferResult refusal;
   const std::optional<TransferRange> range = gridRange(page, refusal);
   if (!range) return refusal;
-  return runGridTransfer(page, *range, [this, page](int row) { forReadTable(page, row); });
+  return runGridTransfer(page, *range, TransferKind::Read, [this, page](int row) { return forReadTable(page, row); });
 }
 
 TransferResult TransferEngine::writeGrid(int page) {
@@ -155,11 +161,10 @@ TransferResult TransferEngine::writeGrid(int page) {
   // Only the changed records: a row the register holds already is passed
   // over, and counted.
   if (frontEnd_.onlyChangedRecords()) unchanged_ = 0;
-  return runGridTransfer(page, *range, [this, page](int row) {
-    if (unchanged_ && heldByRegister(page, row))
-      ++*unchanged_;
-    else
-      forProgram(page, row);
+  return runGridTransfer(page, *range, TransferKind::Write, [this, page](int row) {
+    if (!unchanged_ || !heldByRegister(page, row)) return forProgram(page, row);
+    ++*unchanged_;
+    return true;
   });
 }
 
@@ -183,8 +188,8 @@ std::optional<TransferRange> TransferEngine::gridRange(int page, TransferResult&
   return range;
 }
 
-TransferResult TransferEngine::runGridTransfer(int page, const TransferRange& range,
-                                               const std::function<void(int row)>& step) {
+TransferResult TransferEngine::runGridTransfer(int page, const TransferRange& range, TransferKind kind,
+                                               const std::function<bool(int row)>& step) {
   frontEnd_.setGridEditable(page, false);
   state_.operationEnd = range.lastRow;
   frontEnd_.setControlEnabled(TransferControl::Stop, true);
@@ -194,12 +199,19 @@ TransferResult TransferEngine::runGridTransfer(int page, const TransferRange& ra
               false);
   frontEnd_.setProgressMaximum(range.lastRow - range.firstRow);
   frontEnd_.setProgressPosition(0);
-  runRecords(page, range, true, step);
+  const int lastDone = runRecords(page, range, true, step);
+  if (attempts_.lost()) {
+    TransferResult result = endLostConnection(page, true, true);
+    result.lastRecordDone = lastDone;
+    return result;
+  }
   const bool aborted = state_.abortRequested;
-  std::string message = aborted ? messages::kAborted : messages::kDone;
+  std::string message = messages::transferEnd(kind, aborted, attempts_.givenUp());
   if (unchanged_) message += "\n" + messages::changedRecordsSent(int(transferred_.size()), *unchanged_);
   finishTransfer(page, message, true);
-  return outcome(aborted, attempts_.givenUp());
+  TransferResult result = outcome(aborted, attempts_.givenUp());
+  result.lastRecordDone = lastDone;
+  return result;
 }
 
 TransferResult TransferEngine::clearPage(int page) {
@@ -220,26 +232,37 @@ TransferResult TransferEngine::clearPage(int page) {
   frontEnd_.setProgressMaximum(range.lastRow);
   frontEnd_.setProgressPosition(0);
   std::vector<int> refused;
-  runRecords(page, range, false, [&](int) {
-    if (!forClear(page)) refused.push_back(state_.deviceRecord);
+  const int lastDone = runRecords(page, range, false, [&](int) {
+    if (forClear(page)) return true;
+    if (!attempts_.lost()) refused.push_back(state_.deviceRecord);
+    return false;
   });
-  const bool aborted = state_.abortRequested;
-  std::string message = aborted ? messages::kAborted : messages::kDone;
-  if (!refused.empty()) message = messages::clearGaps(aborted, refused);
-  finishTransfer(page, message, false);
-  return outcome(aborted, refused);
+  TransferResult result;
+  if (attempts_.lost()) {
+    result = endLostConnection(page, false, true);
+    result.givenUp = refused;
+  } else {
+    const bool aborted = state_.abortRequested;
+    finishTransfer(page, messages::transferEnd(TransferKind::Clear, aborted, refused), false);
+    result = outcome(aborted, refused);
+  }
+  result.lastRecordDone = lastDone;
+  return result;
 }
 
 // One pass per record and one more at the end; the pending messages are
 // handled at the top of each pass, so Stop takes effect between records.
-void TransferEngine::runRecords(int page, const TransferRange& range, bool followTopRow,
-                                const std::function<void(int row)>& step) {
+// A connection that is lost ends the run at once: there is no port left.
+int TransferEngine::runRecords(int page, const TransferRange& range, bool followTopRow,
+                               const std::function<bool(int row)>& step) {
+  int lastDone = 0;
   for (int row = range.firstRow;; ++row) {
     frontEnd_.processPendingMessages();
     ++state_.deviceRecord;
     ++state_.progressCount;
-    if (row > range.lastRow || state_.abortRequested) return;
-    step(row);
+    if (row > range.lastRow || state_.abortRequested) return lastDone;
+    if (step(row)) lastDone = state_.deviceRecord;
+    if (attempts_.lost()) return lastDone;
     frontEnd_.setCounterText(counterText(state_.progressCount));
     frontEnd_.advanceProgress();
     if (followTopRow && row > kFollowOffset) frontEnd_.setTopRow(page, row - kFollowOffset);
@@ -256,14 +279,31 @@ void TransferEngine::finishTransfer(int page, const std::string& message, bool u
   if (grid) frontEnd_.setGridEditable(page, true);
   if (unlockPageControl) frontEnd_.setControlEnabled(TransferControl::PageControl, true);
   frontEnd_.setControlEnabled(TransferControl::Stop, false);
-  setControls(frontEnd_,
-              {TransferControl::Write, TransferControl::Clear, TransferControl::Read, TransferControl::Close,
-               TransferControl::Save, TransferControl::Open, TransferControl::About},
+  setControls(frontEnd_, {TransferControl::Close, TransferControl::Save, TransferControl::Open, TransferControl::About},
               true);
+  // Read, write and clear only while a register is connected: not after a
+  // disconnection or a lost connection during the run.
+  if (state_.ecrNumber > 0)
+    setControls(frontEnd_, {TransferControl::Write, TransferControl::Clear, TransferControl::Read}, true);
   state_.progressCount = 0;
   state_.operationEnd = 0;
   frontEnd_.setProgressPosition(0);
   if (grid) frontEnd_.setTopRow(page, 1);
+}
+
+TransferResult TransferEngine::endLostConnection(int page, bool unlockPageControl, bool grid) {
+  const LostConnection lost = *attempts_.lost();
+  state_.ecrNumber = -1;
+  frontEnd_.connectionLost(lost.reason);
+  const std::string message = messages::connectionLost(lost.record, lost.reason);
+  if (grid)
+    finishTransfer(page, message, unlockPageControl);
+  else
+    frontEnd_.showMessage(MessageKind::Plain, message);
+  TransferResult result = ended(TransferOutcome::DeviceLost, attempts_.givenUp());
+  result.lost = lost;
+  result.transferred = transferred_;
+  return result;
 }
 
 TransferResult TransferEngine::outcome(bool aborted, const std::vector<int>& givenUp) const {

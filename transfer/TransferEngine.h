@@ -51,7 +51,9 @@ enum class TransferOutcome {
   Aborted,           // Stop, "Завершить операцию" or incorrect data
   GivenUp,           // parameter page: its one record was given up
   BadSetting,        // a stored default operator password is invalid; nothing sent
+  DeviceLost,        // the port's device went and the port could not be opened again (see lost)
 };
+
 
 struct TransferResult {
   TransferOutcome outcome = TransferOutcome::Completed;
@@ -67,6 +69,11 @@ struct TransferResult {
   std::optional<CodingIntervalError> interval;
   // UnencodableRecord: the first row that cannot be encoded.
   std::optional<RecordEncodingProblem> problem;
+  // DeviceLost: the record reached and what the system said.
+  std::optional<LostConnection> lost;
+  // The last device record transferred (0 for none), for a run that ended
+  // early.
+  int lastRecordDone = 0;
 };
 
 class TransferEngine {
@@ -118,9 +125,14 @@ class TransferEngine {
   // page the coding interval when it is switched on. Shows the refusal and
   // returns nullopt when the interval is refused.
   std::optional<TransferRange> gridRange(int page, TransferResult& refusal);
-  TransferResult runGridTransfer(int page, const TransferRange& range, const std::function<void(int row)>& step);
-  void runRecords(int page, const TransferRange& range, bool followTopRow, const std::function<void(int row)>& step);
+  TransferResult runGridTransfer(int page, const TransferRange& range, TransferKind kind,
+                                 const std::function<bool(int row)>& step);
+  // Runs `step` once per row; returns the last device record it transferred.
+  int runRecords(int page, const TransferRange& range, bool followTopRow, const std::function<bool(int row)>& step);
   void finishTransfer(int page, const std::string& message, bool unlockPageControl);
+  // The end of a transfer whose port could not be opened again: the
+  // connection is over, then the one message that says where and why.
+  TransferResult endLostConnection(int page, bool unlockPageControl, bool grid);
   TransferResult outcome(bool aborted, const std::vector<int>& givenUp) const;
   // Whether grid row `row` of `page`, written as device record deviceRecord,
   // is what the copy of the register holds already.

@@ -124,6 +124,10 @@ bool TransferEngine::forClear(int page) {
       noteInCopy(page, true, text);
       return true;
     }
+    // A device that is gone fails every call at once; the clear has no one
+    // to ask, so it opens the port again (the adapter may be back) and ends
+    // when it cannot.
+    if (EcrDeviceLost() && !attempts_.reopenPort(state_.deviceRecord)) break;
     if (attempt == kClearAttempts) break;
     options_.pause(kClearPause);
   }

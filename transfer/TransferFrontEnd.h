@@ -29,6 +29,25 @@ enum class MessageKind {
   Captioned,  // captioned "KS740Cfg", OK button, no icon
 };
 
+// Which of the three operations a message is about.
+enum class TransferKind { Read, Write, Clear };
+
+// Why the record transaction failed, in the words of the error dialog.
+enum class FailureCause {
+  NoAnswer,      // the register did not answer
+  ErrorReply,    // the register answered with an error reply
+  DamagedReply,  // the reply was cut short or damaged
+  PortGone,      // the device of the port is gone (pulled, switched off)
+};
+
+// A record that failed its series of calls: the device record (1 on a
+// parameter page) and the cause of the last failed call.
+struct RecordFailure {
+  int record = 0;
+  FailureCause cause = FailureCause::NoAnswer;
+  bool operator==(const RecordFailure&) const = default;
+};
+
 // The coding interval group as it stands: CheckBox1, Edit2, Edit3, Edit4.
 struct CodingIntervalInput {
   bool use = false;
@@ -54,9 +73,14 @@ class TransferFrontEnd {
   virtual void showEncodingProblems(const std::vector<RecordEncodingProblem>& problems, int total);
   // Captioned "KS740Cfg", warning icon, Yes and No. True for Yes.
   virtual bool confirm(const std::string& text) = 0;
-  // The read/write error dialog, modal. On closing it has raised at most one
-  // of skipRequested, retryRequested, abortRequested of the shared state.
-  virtual void showErrorDialog() = 0;
+  // The read/write error dialog for `failure`, modal. On closing it has
+  // raised at most one of skipRequested, retryRequested, abortRequested of
+  // the shared state.
+  virtual void showErrorDialog(const RecordFailure& failure) = 0;
+  // The port could not be opened again after its device was lost: the
+  // connection is over (ecrNumber is -1 already). `reason` names the device
+  // and what the system said.
+  virtual void connectionLost(const std::string& reason) = 0;
 
   virtual void setControlEnabled(TransferControl control, bool enabled) = 0;
   virtual void setCounterText(const std::string& text) = 0;  // Edit1
@@ -71,10 +95,6 @@ class TransferFrontEnd {
   // The check box "Только изменённые записи": a grid write sends only the
   // records that differ from the engine's copy of the register.
   virtual bool onlyChangedRecords() const { return false; }
-  // Port number (COMn) and speed as the connection panel shows them; used to
-  // reopen the port after the error dialog.
-  virtual int panelPort() const = 0;
-  virtual int panelSpeed() const = 0;
 };
 
 }  // namespace ks

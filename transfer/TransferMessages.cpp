@@ -76,11 +76,31 @@ std::string changedRecordsSent(int sent, int unchanged) {
   return "Записано изменённых записей: " + std::to_string(sent) + ", без изменений: " + std::to_string(unchanged);
 }
 
-std::string clearGaps(bool aborted, const std::vector<int>& records) {
+std::string transferEnd(TransferKind kind, bool aborted, const std::vector<int>& givenUp) {
+  static const char* const notDone[] = {"Не прочитано записей: ", "Не записано записей: ", "Не очищено записей: "};
   const std::string gaps =
-      "Не очищено записей: " + std::to_string(records.size()) + " (" + listOf(records) + ")";
-  if (aborted) return std::string(kAborted) + "\n" + gaps;
+      notDone[int(kind)] + std::to_string(givenUp.size()) + " (" + listOf(givenUp) + ")";
+  // A read or write that was stopped says only that: the records after it
+  // were not reached either, so a list would tell half the story.
+  if (aborted) return kind == TransferKind::Clear && !givenUp.empty() ? std::string(kAborted) + "\n" + gaps : kAborted;
+  if (givenUp.empty()) return kDone;
   return "Операция завершена с ошибками.\n" + gaps;
+}
+
+std::string connectionLost(int record, const std::string& reason) {
+  return "Операция прервана: связь с ЭККА потеряна на записи " + std::to_string(record) + ".\n" + reason +
+         "\nПроверьте подключение и подключитесь снова.";
+}
+
+std::string recordFailure(const RecordFailure& failure) {
+  std::string cause;
+  switch (failure.cause) {
+    case FailureCause::NoAnswer: cause = "ЭККА не отвечает."; break;
+    case FailureCause::ErrorReply: cause = "ЭККА ответила сообщением об ошибке."; break;
+    case FailureCause::DamagedReply: cause = "ответ ЭККА неполный или искажён."; break;
+    case FailureCause::PortGone: cause = "порт недоступен (устройство отключено)."; break;
+  }
+  return "Запись " + std::to_string(failure.record) + ": " + cause;
 }
 
 }  // namespace ks::messages

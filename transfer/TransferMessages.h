@@ -6,6 +6,7 @@
 
 #include "transfer/CodingInterval.h"
 #include "transfer/OperatorPasswordSettings.h"
+#include "transfer/TransferFrontEnd.h"
 #include "transfer/WriteRangeCheck.h"
 
 namespace ks::messages {
@@ -39,7 +40,17 @@ std::string invalidOperatorPassword(const InvalidOperatorPassword& error);
 // records: how many were sent and how many left out as unchanged.
 std::string changedRecordsSent(int sent, int unchanged);
 
-// End of a clear that had to give records up: how many and the first few.
-std::string clearGaps(bool aborted, const std::vector<int>& records);
+// The end of a grid transfer or a clear: "Операция завершена успешно" or
+// "Операция прервана"; a run that went to its end but gave records up says
+// "Операция завершена с ошибками." with how many and the first ten. (A clear
+// that was stopped also lists the records it could not clear.)
+std::string transferEnd(TransferKind kind, bool aborted, const std::vector<int>& givenUp);
+
+// The end of a transfer whose port could not be opened again: the record
+// reached, the device and what the system said.
+std::string connectionLost(int record, const std::string& reason);
+
+// The error dialog's line under its label: the record and why it failed.
+std::string recordFailure(const RecordFailure& failure);
 
 }  // namespace ks::messages

@@ -114,9 +114,9 @@ DialogAnswer QtUserDialogs::messageBox(const QString& text, const QString& capti
   return answerOf(box.exec(), buttons);
 }
 
-ErrorDialogChoice QtUserDialogs::errorDialog() {
+ErrorDialogChoice QtUserDialogs::errorDialog(const QString& cause) {
   if (!error_) error_ = new TForm3(owner_);
-  return error_->ask();
+  return error_->ask(cause);
 }
 
 void QtUserDialogs::aboutWindow() {

@@ -21,7 +21,7 @@ class QtUserDialogs : public UserDialogs {
 
   DialogAnswer messageBox(const QString& text, const QString& caption, DialogIcon icon,
                           DialogButtons buttons) override;
-  ErrorDialogChoice errorDialog() override;
+  ErrorDialogChoice errorDialog(const QString& cause) override;
   void aboutWindow() override;
   std::optional<QString> openFileName(const FileDialogRequest& request) override;
   std::optional<QString> saveFileName(const FileDialogRequest& request) override;

@@ -1,8 +1,10 @@
 #include "ui/Unit1.h"
 
 #include <algorithm>
+#include <utility>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
@@ -14,6 +16,8 @@
 #include <QScreen>
 #include <QTabWidget>
 
+#include "link/Ecr.h"
+#include "transfer/TransferMessages.h"
 #include "ui/GridEditor.h"
 #include "ui/GuardedHandler.h"
 #include "ui/LayoutRule.h"
@@ -46,6 +50,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), dialogs_(std::make_unique<QtU
   connectHandlers();
   workspace_.onChanged = [this](int page, int record) { workspaceChanged(page, record); };
   workspace_.onChangedStateChanged = [this](int page) { showChangedMark(page); };
+  // While the link waits for the register (a record's retries, the probe's
+  // seconds) the window keeps painting; no input is handled there, and Stop
+  // still acts only between records.
+  EcrWhileWaiting([this] {
+    waitingOnLine_ = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    waitingOnLine_ = false;
+  });
 
   int width = kClientWidth + kFrameAllowanceWidth;
   int height = kClientHeight + kFrameAllowanceHeight;
@@ -59,6 +71,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), dialogs_(std::make_unique<QtU
 }
 
 TForm1::~TForm1() {
+  EcrWhileWaiting(nullptr);
   workspace_.onChanged = nullptr;
   workspace_.onChangedStateChanged = nullptr;
   // The grids and boxes refer to the workspace, which goes before the
@@ -176,7 +189,10 @@ void TForm1::reportError(const QString& text) {
 
 // The transfers' front end.
 
-void TForm1::processPendingMessages() { QCoreApplication::processEvents(); }
+void TForm1::processPendingMessages() {
+  QCoreApplication::processEvents();
+  if (std::exchange(stopPending_, false)) EcrStop();
+}
 
 void TForm1::repaint() { QWidget::repaint(); }
 
@@ -190,10 +206,11 @@ bool TForm1::confirm(const std::string& text) {
                               DialogButtons::YesNo) == DialogAnswer::Yes;
 }
 
-void TForm1::showErrorDialog() {
+void TForm1::showErrorDialog(const RecordFailure& failure) {
   // "Завершить операцию" lets the articles grid be edited again; it is not
   // repainted for that.
-  if (raiseErrorFlag(dialogs_->errorDialog(), *this)) StringGrid1->setEditable(true);
+  const QString cause = QString::fromStdString(messages::recordFailure(failure));
+  if (raiseErrorFlag(dialogs_->errorDialog(cause), *this)) StringGrid1->setEditable(true);
 }
 
 QWidget* TForm1::control(TransferControl control) const {

@@ -84,7 +84,8 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   void showMessage(MessageKind kind, const std::string& text) override;
   void showEncodingProblems(const std::vector<RecordEncodingProblem>& problems, int total) override;
   bool confirm(const std::string& text) override;
-  void showErrorDialog() override;
+  void showErrorDialog(const RecordFailure& failure) override;
+  void connectionLost(const std::string& reason) override;
   void setControlEnabled(TransferControl control, bool enabled) override;
   void setCounterText(const std::string& text) override;
   void setProgressMaximum(int maximum) override;
@@ -95,8 +96,9 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   int activePage() const override;
   CodingIntervalInput codingInterval() const override;
   bool onlyChangedRecords() const override;
-  int panelPort() const override;
-  int panelSpeed() const override;
+  // Port number (COMn) and speed as the connection panel shows them.
+  int panelPort() const;
+  int panelSpeed() const;
   // Register number as the panel gives it (ComboBox3).
   int panelRegister() const;
 
@@ -135,7 +137,9 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
 
  protected:
   bool event(QEvent* event) override;
-  // Close, the window manager's close and Alt+F4: asks for each changed page.
+  // Close, the window manager's close and Alt+F4: while a transfer runs,
+  // closing waits for it to end at its next record; then asks for each
+  // changed page.
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -149,6 +153,14 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   void applyLayout(int outerWidth, int outerHeight);
   void setStatus(const QString& text, const QColor& colour);
   void showNotConnected();
+  // The disconnected state of the panel, with `reason` in the status's hint.
+  void showDisconnected(const QString& reason);
+  void disconnectPort();
+  // Runs one of the engine's operations and notes it in the journal; then
+  // whatever Disconnect or Close asked for while it ran.
+  void runTransfer(const char* operation, bool onlyChanged, TransferResult (TransferEngine::*run)());
+  // While the probe searches for the register: the wait cursor and a busy bar.
+  void showSearching(bool searching);
   void setTransferButtonsEnabled(bool enabled);
   void setSelectorsEnabled(bool enabled);
   void workspaceChanged(int page, int record);
@@ -174,6 +186,14 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   // What the connected register holds, as far as this connection has read
   // or written it; emptied on every connect and disconnect.
   RegisterCopy registerCopy_;
+  // What the operator asked for during a transfer, done when it has ended.
+  enum class AfterTransfer { Nothing, Disconnect, Close };
+  bool transferRunning_ = false;
+  // Inside the link's wait for the register, where the window only repaints:
+  // a Stop that comes there sends its release after the record.
+  bool waitingOnLine_ = false;
+  bool stopPending_ = false;
+  AfterTransfer afterTransfer_ = AfterTransfer::Nothing;
 };
 
 }  // namespace ks

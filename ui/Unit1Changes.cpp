@@ -34,6 +34,15 @@ bool TForm1::keepChanges(int page) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (transferRunning_) {
+    // A hidden window must not go on with a read of many minutes: the
+    // transfer ends after its current record, as with Stop, and the window
+    // is closed then (with its questions).
+    afterTransfer_ = AfterTransfer::Close;
+    abortRequested = true;
+    event->ignore();
+    return;
+  }
   for (int page = 0; page < kPageCount; ++page) {
     if (keepChanges(page)) continue;
     event->ignore();

@@ -2,6 +2,8 @@
 // (Button6).
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QProgressBar>
 #include <QLabel>
 #include <QPushButton>
 
@@ -48,9 +50,63 @@ void TForm1::setSelectorsEnabled(bool enabled) {
   for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3}) box->setEnabled(enabled);
 }
 
-void TForm1::showNotConnected() { setStatus(kNotConnected, kRed); }
+void TForm1::showNotConnected() {
+  setStatus(kNotConnected, kRed);
+  Label3->setToolTip(QString());
+}
+
+void TForm1::showDisconnected(const QString& reason) {
+  Button5->setEnabled(true);
+  setTransferButtonsEnabled(false);
+  setSelectorsEnabled(true);
+  showNotConnected();
+  Label3->setToolTip(reason);
+  Button5->setText(kConnect);
+}
+
+void TForm1::connectionLost(const std::string& reason) {
+  // The port could not be opened again, so nothing of it is left open.
+  openedPort_ = 0;
+  registerCopy_.forgetAll();
+  showDisconnected(QString::fromStdString(reason));
+  repaint();
+}
+
+void TForm1::showSearching(bool searching) {
+  if (searching) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    ProgressBar1->setRange(0, 0);  // Qt's busy indicator
+  } else {
+    ProgressBar1->setRange(0, 1);
+    ProgressBar1->setValue(0);
+    QGuiApplication::restoreOverrideCursor();
+  }
+}
+
+void TForm1::disconnectPort() {
+  registerCopy_.forgetAll();
+  EcrClosePort(panelPort());
+  if (openedPort_ != 0) EcrClosePort(openedPort_);
+  openedPort_ = 0;
+  showDisconnected(QString());
+  ecrNumber = -1;
+  repaint();
+}
 
 void TForm1::Button5Click() {
+  if (transferRunning_) {
+    // The transfer ends after its current record, as with Stop; then the
+    // port is closed. (Closed now, each remaining record would fail.)
+    if (Button5->text() == kDisconnect) {
+      afterTransfer_ = AfterTransfer::Disconnect;
+      abortRequested = true;
+    }
+    return;
+  }
+  if (Button5->text() == kDisconnect) {
+    disconnectPort();
+    return;
+  }
   const int port = panelPort();
   EcrClosePort(port);
   // After a probe that found no register the port stays open while the
@@ -61,32 +117,31 @@ void TForm1::Button5Click() {
   // Whatever comes next (no register, or one that may have another number)
   // has not been read or written in this connection.
   registerCopy_.forgetAll();
-  if (Button5->text() == kDisconnect) {
-    Button5->setEnabled(true);
-    setTransferButtonsEnabled(false);
-    setSelectorsEnabled(true);
-    showNotConnected();
-    ecrNumber = -1;
-    Button5->setText(kConnect);
-    repaint();
-    return;
-  }
 
   const int speed = panelSpeed();
+  // COMn is looked up here, once: the connection keeps this device for
+  // every reopen, whatever is plugged in later.
   const int opened = EcrOpenPort(port, speed);
+  if (port >= 1 && port <= ComboBox1->count() && !EcrPortDevice().empty())
+    ComboBox1->setItemData(port - 1, QString::fromStdString(EcrPortDevice()), Qt::ToolTipRole);
   if (opened < 0) {
     dialogs_->messageBox(openFailureText(opened, port, speed, QString::fromStdString(EcrLastErrorText())),
                          QStringLiteral("Ошибка подключения"), DialogIcon::Information, DialogButtons::Ok);
     return;
   }
+  ComboBox1->setToolTip(ComboBox1->itemData(port - 1, Qt::ToolTipRole).toString());
   openedPort_ = port;
   // The probe blocks the window for up to about 7 seconds; the status must
-  // stand meanwhile.
+  // stand meanwhile, and the window shows that it is searching.
   setStatus(QStringLiteral("Порт подключен"), kPurple);
+  Label3->setToolTip(QString());
   repaint();
 
   const int number = panelRegister();
-  if (EcrProbe(number) < 0) {
+  showSearching(true);
+  const int32_t probed = EcrProbe(number);
+  showSearching(false);
+  if (probed < 0) {
     Button5->setEnabled(true);
     setTransferButtonsEnabled(false);
     showNotConnected();
@@ -104,6 +159,11 @@ void TForm1::Button5Click() {
 
 void TForm1::Button6Click() {
   abortRequested = true;
+  // In the middle of a record's exchange the release would cut into it.
+  if (waitingOnLine_) {
+    stopPending_ = true;
+    return;
+  }
   EcrStop();
 }
 

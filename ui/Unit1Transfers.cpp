@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTabWidget>
 #include <algorithm>
+#include <utility>
 
 #include "link/PortList.h"
 #include "transfer/Journal.h"
@@ -26,8 +27,8 @@ TransferEngine TForm1::engine() {
 void TForm1::Button9Click() {
   const int page = activePage();
   // Without a register the read only says so; with one, it replaces the page.
-  if (ecrNumber > 0 && !keepChanges(page)) return;
-  journal("read", page, false, engine().read());
+  if (transferRunning_ || (ecrNumber > 0 && !keepChanges(page))) return;
+  runTransfer("read", false, &TransferEngine::read);
   // The rows now hold what the register holds; earlier edits cannot be undone
   // over them.
   if (isGridPage(page)) gridEditor_->clearHistory(page);
@@ -35,10 +36,37 @@ void TForm1::Button9Click() {
 
 void TForm1::Button4Click() {
   const bool onlyChanged = onlyChangedRecords() && isGridPage(activePage());
-  journal("write", activePage(), onlyChanged, engine().write());
+  runTransfer("write", onlyChanged, &TransferEngine::write);
 }
 
-void TForm1::Button8Click() { journal("clear", activePage(), false, engine().clear()); }
+void TForm1::Button8Click() { runTransfer("clear", false, &TransferEngine::clear); }
+
+void TForm1::runTransfer(const char* operation, bool onlyChanged, TransferResult (TransferEngine::*run)()) {
+  // One transfer at a time: a parameter page's transfer keeps its buttons
+  // enabled while the window repaints during its exchange.
+  if (transferRunning_) return;
+  const int page = activePage();
+  TransferEngine transfer = engine();
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+  };
+  TransferResult result;
+  {
+    Running running(transferRunning_);
+    result = (transfer.*run)();
+  }
+  journal(operation, page, onlyChanged, result);
+  switch (std::exchange(afterTransfer_, AfterTransfer::Nothing)) {
+    case AfterTransfer::Disconnect:
+      // Unless the connection was lost meanwhile, and is over already.
+      if (ecrNumber > 0) disconnectPort();
+      break;
+    case AfterTransfer::Close: close(); break;
+    case AfterTransfer::Nothing: break;
+  }
+}
 
 // Only what reached the line is noted: a refused or declined operation sent
 // nothing. A journal that cannot be written does not stop the work.

@@ -10,9 +10,12 @@ namespace ks {
 namespace {
 
 // Outer size 398 x 107 and place 233, 231 as designed; the client area is
-// what remains inside a sizeable frame with a normal caption.
+// what remains inside a sizeable frame with a normal caption. The line with
+// the record and its cause adds 22 pixels above the buttons.
 constexpr int kClientWidth = 390;
-constexpr int kClientHeight = 80;
+constexpr int kCauseLineHeight = 22;
+constexpr int kClientHeight = 80 + kCauseLineHeight;
+constexpr int kButtonTop = 48 + kCauseLineHeight;
 // Room between the text and buttons and the window's right and lower edges.
 constexpr int kRightMargin = 3;
 constexpr int kBottomMargin = 7;
@@ -45,10 +48,13 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   labelFont.setItalic(true);
   Label1->setFont(labelFont);
   Label1->setGeometry(1, 16, 386, 18);
+  Label2 = new QLabel(this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setGeometry(1, 16 + kCauseLineHeight, 386, 18);
 
-  Button1 = makeButton("Button1", "Пропустить", {80, 48, 75, 25}, this);
-  Button3 = makeButton("Button3", "Повторить", {160, 48, 75, 25}, this);
-  Button2 = makeButton("Button2", "Завершить операцию", {248, 48, 139, 25}, this);
+  Button1 = makeButton("Button1", "Пропустить", {80, kButtonTop, 75, 25}, this);
+  Button3 = makeButton("Button3", "Повторить", {160, kButtonTop, 75, 25}, this);
+  Button2 = makeButton("Button2", "Завершить операцию", {248, kButtonTop, 139, 25}, this);
   setTabOrder(Button1, Button2);
   setTabOrder(Button2, Button3);
   connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
@@ -78,9 +84,10 @@ void TForm3::fitToText() {
   resize(right + kRightMargin, bottom + kBottomMargin);
 }
 
-ErrorDialogChoice TForm3::ask() {
-  fitToText();
+ErrorDialogChoice TForm3::ask(const QString& cause) {
   choice_ = ErrorDialogChoice::Closed;
+  Label2->setText(cause);
+  fitToText();
   Button1->setFocus();
   exec();
   return choice_;

@@ -20,11 +20,13 @@ class TForm3 : public QDialog {
  public:
   explicit TForm3(QWidget* parent = nullptr);
 
-  // Shows the dialog modally; the operator's choice, Closed for the close box.
-  ErrorDialogChoice ask();
+  // Shows the dialog modally with `cause` (which record failed and why) on
+  // the line under the label; the operator's choice, Closed for the close box.
+  ErrorDialogChoice ask(const QString& cause);
   ErrorDialogChoice choice() const { return choice_; }
 
   QLabel* Label1;
+  QLabel* Label2;  // the record and the cause of its failure
   QPushButton* Button1;  // "Пропустить"
   QPushButton* Button3;  // "Повторить"
   QPushButton* Button2;  // "Завершить операцию"

@@ -46,8 +46,9 @@ class UserDialogs {
   // caption gives the program's plain notice caption.
   virtual DialogAnswer messageBox(const QString& text, const QString& caption, DialogIcon icon,
                                   DialogButtons buttons) = 0;
-  // The read/write error dialog, modal. The caller raises the flag.
-  virtual ErrorDialogChoice errorDialog() = 0;
+  // The read/write error dialog, modal; `cause` is its line under the label
+  // (which record, and why it failed). The caller raises the flag.
+  virtual ErrorDialogChoice errorDialog(const QString& cause) = 0;
   // The About window, modal; returns when it has been closed.
   virtual void aboutWindow() = 0;
   // The open and save dialogs: the chosen full path, or nothing on cancel.

@@ -11,6 +11,11 @@
 // for N,8,2), wall_us, cpu_us (user and system time of ks740ctl) and
 // overhead_pct (cpu_us as a percentage of line_us); rec_per_s is the rate of
 // the records on the pty. The simulator runs without its trace.
+//
+// ReadArticlesHungUp: the same read when the register's adapter goes in the
+// middle (the simulator hangs up after 5000 records), with --on-error=abort
+// (/0) and --on-error=skip (/1); wall_s is how long ks740ctl takes to give
+// up (it must be well under 20 s).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -81,14 +86,16 @@ ChildRun runCtl(std::vector<std::string> arguments) {
 // ks740sim without trace or faults, in a folder of its own; ended with the object.
 class Simulator {
  public:
-  Simulator() {
+  explicit Simulator(std::vector<std::string> options = {}) {
     std::string pattern = std::filesystem::temp_directory_path().string() + "/bench-cli-XXXXXX";
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
     folder_ = pattern;
     link_ = folder_ + "/ecr";
     // The journal of these runs goes with the folder.
     ::setenv("XDG_STATE_HOME", folder_.c_str(), 1);
-    pid_ = spawn({KS740SIM_PATH, "--link", link_});
+    std::vector<std::string> arguments = {KS740SIM_PATH, "--link", link_};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    pid_ = spawn(arguments);
     for (int i = 0; i < 500 && !std::filesystem::exists(link_); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -194,6 +201,24 @@ void WriteAllArticles(benchmark::State& state) { writeArticles(state, false); }
 void WriteChangedArticles(benchmark::State& state) { writeArticles(state, true); }
 BENCHMARK(WriteAllArticles)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteChangedArticles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void ReadArticlesHungUp(benchmark::State& state) {
+  const std::string onError = state.range(0) == 0 ? "--on-error=abort" : "--on-error=skip";
+  double wall = 0;
+  for (auto _ : state) {
+    Simulator sim({"--hangup-after", "5000"});
+    const ChildRun read = runCtl(
+        {"--port", sim.link(), "--baud", "115200", "-q", onError, "read", "articles", sim.file("articles.art")});
+    if (read.exitCode != 1) {
+      state.SkipWithError("ks740ctl did not fail as it should");
+      return;
+    }
+    state.SetIterationTime(read.wallSeconds);
+    wall += read.wallSeconds;
+  }
+  state.counters["wall_s"] = wall / double(state.iterations());
+}
+BENCHMARK(ReadArticlesHungUp)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace ks

@@ -38,7 +38,8 @@ class SilentFrontEnd : public TransferFrontEnd {
   void repaint() override {}
   void showMessage(MessageKind, const std::string&) override {}
   bool confirm(const std::string&) override { return true; }
-  void showErrorDialog() override {}
+  void showErrorDialog(const RecordFailure&) override {}
+  void connectionLost(const std::string&) override {}
   void setControlEnabled(TransferControl, bool) override {}
   void setCounterText(const std::string&) override {}
   void setProgressMaximum(int) override {}
@@ -48,8 +49,6 @@ class SilentFrontEnd : public TransferFrontEnd {
   void setTopRow(int, int) override {}
   int activePage() const override { return 0; }
   CodingIntervalInput codingInterval() const override { return {}; }
-  int panelPort() const override { return 1; }
-  int panelSpeed() const override { return 115200; }
 };
 
 struct Measured {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "tests/cli/CtlProcess.h"
@@ -115,6 +116,44 @@ TEST(CliInterrupt, StopsALongWriteAfterTheCurrentRecord) {
   const Bytes stopThenClose = join({release, release});
   ASSERT_GE(sent.size(), stopThenClose.size());
   EXPECT_EQ(Bytes(sent.end() - long(stopThenClose.size()), sent.end()), stopThenClose);
+}
+
+// The register's adapter goes after record 4 (the simulator hangs up and its
+// link goes). The link learns it from the system at record 5; with skip the
+// port cannot be opened again, and the run ends there with the device and
+// the last record read; with abort it ends at record 5 as well. No file.
+TEST(CliLostDevice, EndsAtTheRecordWhereTheDeviceWent) {
+  for (const char* onError : {"--on-error=skip", "--on-error=abort"}) {
+    SCOPED_TRACE(onError);
+    SimProcess sim({"--hangup-after", "4"});
+    TestFolder folder;
+    const CtlResult result = runCtl(folder, {"--port", sim.linkPath(), onError, "read", "departments", "d.otd"});
+    EXPECT_EQ(result.exitCode, 1);
+    if (std::string(onError) == "--on-error=skip") {
+      EXPECT_TRUE(mentions(result.err, "connection was lost at device record 5")) << result.err;
+      EXPECT_TRUE(mentions(result.err, sim.linkPath())) << result.err;
+      EXPECT_TRUE(mentions(result.err, "last record read: 4")) << result.err;
+    } else {
+      EXPECT_TRUE(mentions(result.err, "not read (ten calls each failed): 5")) << result.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "d.otd"));
+  }
+}
+
+// Ctrl-C while the last record's reply is on its way: the record completes,
+// and with it the table. Nothing is left to stop: exit 0 and the file.
+TEST(CliInterrupt, AtTheLastRecordTheTableIsComplete) {
+  SimProcess sim({"--byte-delay", "10"});
+  TestFolder folder;
+  CtlProcess ctl(folder, {"--port", sim.linkPath(), "--trace", "line.txt", "read", "payments", "p.opl"});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline &&
+         fileText(folder / "line.txt").find("0a 52 39 3b 35 3b") == std::string::npos)  // "\nR9;5;"
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ctl.signal(SIGINT);
+  const CtlResult result = ctl.wait();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(fileLine(fileText(folder / "p.opl"), 5), clearedRecord(2, 5));
 }
 
 // Ctrl-C while the probe runs: the register still answers, but the run was

@@ -225,6 +225,7 @@ class PortArgument : public ::testing::Test {
   std::optional<std::string> saved_;
 };
 
+// The device is looked up once, here; the link keeps it for every reopen.
 TEST_F(PortArgument, ComNumbersComeFromThePortListAndPathsBecomeComOne) {
   ::setenv("KS740_PORTS", "/dev/a:/dev/b:/dev/c", 1);
   auto com = selectPort("com3");
@@ -235,18 +236,15 @@ TEST_F(PortArgument, ComNumbersComeFromThePortListAndPathsBecomeComOne) {
   auto path = selectPort("/dev/ttyUSB7");
   ASSERT_TRUE(std::holds_alternative<PortSelection>(path));
   EXPECT_EQ(std::get<PortSelection>(path).number, 1);
-  EXPECT_STREQ(std::getenv("KS740_PORTS"), "/dev/ttyUSB7");  // the reopen after a skip finds it too
+  EXPECT_EQ(std::get<PortSelection>(path).device, "/dev/ttyUSB7");
+  EXPECT_STREQ(std::getenv("KS740_PORTS"), "/dev/a:/dev/b:/dev/c");
 
-  // A link with ":" in its name (as under /dev/serial/by-path) is followed.
-  TestFolder folder;
-  const std::string target = folder / "tty0";
-  writeFile(target, "");
-  const std::string link = folder / "pci-0000:00:14.0-port0";
-  std::filesystem::create_symlink(target, link);
-  auto linked = selectPort(link);
+  // A name with ":" (as under /dev/serial/by-path) is a path like any other.
+  const std::string byPath = "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0";
+  auto linked = selectPort(byPath);
   ASSERT_TRUE(std::holds_alternative<PortSelection>(linked));
-  EXPECT_EQ(std::get<PortSelection>(linked).device, std::filesystem::canonical(target).string());
-  EXPECT_TRUE(std::holds_alternative<std::string>(selectPort(folder / "no:such")));
+  EXPECT_EQ(std::get<PortSelection>(linked).device, byPath);
+  EXPECT_TRUE(std::holds_alternative<std::string>(selectPort("")));
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ class RegisterLine : public SerialLine {
     return true;
   }
   std::string errorText() const override { return {}; }
+  // Silent, never gone: the system never reports this register lost.
+  LineFault fault() const override { return LineFault::None; }
 
  private:
   std::shared_ptr<RegisterPeer> peer_;

@@ -7,6 +7,7 @@
 
 #include "link/Ecr.h"
 #include "link/LinkState.h"
+#include "link/PortList.h"
 #include "tests/link/ScriptedLinkTest.h"
 
 namespace ks::test {
@@ -44,12 +45,21 @@ TEST_F(Port, PortWithoutADeviceGivesMinus3NamingIt) {
   EXPECT_NE(EcrLastErrorText().find("COM3"), std::string::npos) << EcrLastErrorText();
 }
 
-TEST_F(Port, OpenRefusedBySystemGivesMinus3AndItsText) {
+// The operator reads why in Russian, with the device and the system's text.
+TEST_F(Port, OpenRefusedBySystemGivesMinus3AndSaysWhyInTheOperatorsLanguage) {
+  const std::pair<LineFault, std::string> cases[] = {
+      {LineFault::Busy, "Порт /dev/fake1 занят другой программой (Permission error while locking the device)"},
+      {LineFault::NoSuchDevice, "Порт /dev/fake1: устройство не найдено (Permission error while locking the device)"},
+      {LineFault::Other, "Порт /dev/fake1: ошибка порта (Permission error while locking the device)"},
+  };
   peer->failOpen = true;
-  EXPECT_EQ(EcrOpenPort(1, 9600), -3);
-  EXPECT_EQ(EcrLastErrorText(), "/dev/fake1: Permission error while locking the device");
-  EXPECT_EQ(linkState().openFlag, -1);
-  EXPECT_EQ(linkState().portNumber, -1);
+  for (const auto& [fault, text] : cases) {
+    peer->openFault = fault;
+    EXPECT_EQ(EcrOpenPort(1, 9600), -3);
+    EXPECT_EQ(EcrLastErrorText(), text);
+    EXPECT_EQ(linkState().openFlag, -1);
+    EXPECT_EQ(linkState().portNumber, -1);
+  }
 }
 
 TEST_F(Port, SettingsThatCannotBeAppliedCloseThePortAgain) {
@@ -58,7 +68,7 @@ TEST_F(Port, SettingsThatCannotBeAppliedCloseThePortAgain) {
     peer->lineClosed = false;
     EXPECT_EQ(EcrOpenPort(1, 19200), -5);
     EXPECT_TRUE(peer->lineClosed) << "a half-opened port stays locked against the next attempt";
-    EXPECT_EQ(EcrLastErrorText(), "Invalid argument");
+    EXPECT_EQ(EcrLastErrorText(), "Порт /dev/fake1: ошибка порта (Invalid argument)");
     EXPECT_EQ(linkState().openFlag, -1);
     EXPECT_FALSE(linkState().handle);
     *failure = false;
@@ -109,6 +119,46 @@ TEST_F(Port, DeviceAddressOutlivesCloseAndReopen) {
   EXPECT_EQ(EcrSync(), -1);
   const Bytes sent = peer->sentBytes();
   EXPECT_EQ(Bytes(sent.begin(), sent.begin() + 24), handshake("42"));
+}
+
+// A connection looks COMn up once. After the adapter of COM1 is pulled the
+// list moves up (COM1 is the other adapter now); a reopen must still open
+// the first one, or records would go to another device.
+TEST_F(Port, ReopenOpensTheSameDeviceWhateverTheListSaysNow) {
+  setPortListSource([] { return std::vector<std::string>{"/dev/serial/by-id/usb-A", "/dev/serial/by-id/usb-B"}; });
+  ASSERT_EQ(EcrOpenPort(1, 9600), 1);
+  setPortListSource([] { return std::vector<std::string>{"/dev/serial/by-id/usb-B"}; });
+  peer->trace.clear();
+
+  EXPECT_EQ(EcrReopenPort(), 1);
+  EXPECT_EQ(trace(), LineTrace(TraceBuilder().sent({plainRelease()}).drained().closed()));
+  peer->failOpen = true;
+  peer->openFault = LineFault::NoSuchDevice;
+  EXPECT_EQ(EcrReopenPort(), -3);
+  EXPECT_NE(EcrLastErrorText().find("/dev/serial/by-id/usb-A"), std::string::npos) << EcrLastErrorText();
+  peer->failOpen = false;
+  EXPECT_EQ(EcrReopenPort(), 1);  // the adapter is back
+  EXPECT_EQ(peer->opened, std::vector<std::string>(4, "/dev/serial/by-id/usb-A"));
+  EXPECT_EQ(linkState().portNumber, 1);
+  EXPECT_EQ(peer->applied.baud, 9600);
+}
+
+TEST_F(Port, ReopenWithNothingOpenedYetIsRefused) { EXPECT_EQ(EcrReopenPort(), -1); }
+
+// A device that is gone fails every exchange at once: one record call reads
+// nothing five times (the handshake's tries) and sends nothing, instead of
+// waiting out 300 ms at each of them.
+TEST_F(Port, ALostLineFailsEveryExchangeAtOnce) {
+  openPort();
+  EXPECT_EQ(EcrDeviceLost(), 0);
+  peer->hungUp = true;
+  char buffer[100];
+  EXPECT_EQ(EcrReadRecord(1, 3, 1, buffer, 0), -1);
+  EXPECT_EQ(EcrWriteRecord(1, 3, 1, "1;", 0), -1);
+  EXPECT_EQ(trace(), LineTrace(TraceBuilder().silence(10)));
+  EXPECT_EQ(EcrDeviceLost(), 1);
+  EXPECT_EQ(EcrClosePort(1), 1);
+  EXPECT_EQ(EcrDeviceLost(), 0);
 }
 
 }  // namespace

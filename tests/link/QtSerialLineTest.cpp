@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <chrono>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include "link/Ecr.h"
 #include "link/LinkTesting.h"
@@ -15,6 +22,24 @@ namespace ks::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The read system calls this process has made so far (/proc/self/io), or
+// nothing where the system does not count them.
+std::optional<long long> readCallsSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "syscr:") return value;
+  return std::nullopt;
+}
+
+// Lets the event loop run, as the window's does while it waits for the operator.
+void runEventLoop(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
 
 long long millisecondsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
@@ -96,22 +121,39 @@ TEST_F(RealLine, ReadGivesUpAfterItsTimeOutAndTheLineStaysUsable) {
   EXPECT_EQ(byte, 0x42);
 }
 
-TEST_F(RealLine, HangUpIsALineOnWhichNothingArrives) {
+// A hung-up device is gone: every call fails at once, not after a time-out
+// of its own (ten calls of five tries would then freeze the window), and
+// the line is lost from then on.
+TEST_F(RealLine, HangUpLosesTheLineAndEveryCallFailsAtOnce) {
   QtSerialLine line;
   openLine(line);
   pty.hangUp();
   uint8_t byte = 0;
-  // Each read after the hang-up gives up as a silent line's would: after its
-  // time-out, not at once (which would let callers spin) and not never.
-  for (int i = 0; i < 2; ++i) {
-    const auto start = Clock::now();
-    EXPECT_FALSE(line.readByte(byte));
-    EXPECT_GE(millisecondsSince(start), 290);
-  }
+  EXPECT_FALSE(line.readByte(byte));
+  EXPECT_TRUE(line.lost());
+  EXPECT_FALSE(line.readByte(byte));
   const Bytes some = {1, 2, 3};
-  line.write(some.data(), some.size());  // fails or not, but returns
-  line.drain();
-  EXPECT_TRUE(line.close() || !line.errorText().empty());
+  EXPECT_FALSE(line.write(some.data(), some.size()));
+  EXPECT_FALSE(line.drain());
+  EXPECT_TRUE(line.close());
+}
+
+// The window's event loop runs while the port sits open and idle. A device
+// that hangs up then must not leave the loop polling it: a few read calls,
+// not thousands. The next link call fails at once with its usual code.
+TEST_F(RealLine, IdlePortWhoseDeviceHangsUpIsNoLongerWatched) {
+  if (!readCallsSoFar()) GTEST_SKIP() << "the system does not count read calls";
+  ASSERT_EQ(EcrOpenPort(1, 19200), 1);
+  runEventLoop(50);
+  pty.hangUp();
+  const long long before = *readCallsSoFar();
+  runEventLoop(500);
+  const long long reads = *readCallsSoFar() - before;
+  EXPECT_LT(reads, 50) << "the event loop keeps reading a dead port";
+  EXPECT_EQ(EcrDeviceLost(), 1);
+  char buffer[100];
+  EXPECT_EQ(EcrReadRecord(1, 9, 1, buffer, 0), -1);
+  EXPECT_EQ(EcrClosePort(1), 1);
 }
 
 TEST_F(RealLine, SecondOpenOfTheSamePortIsRefused) {
@@ -119,10 +161,12 @@ TEST_F(RealLine, SecondOpenOfTheSamePortIsRefused) {
   // Root passes the kernel's exclusive flag; the lock file stops everyone.
   QtSerialLine second;
   EXPECT_FALSE(second.open(pty.slavePath()));
-  EXPECT_NE(second.errorText().find(pty.slavePath()), std::string::npos) << second.errorText();
+  EXPECT_EQ(second.fault(), LineFault::Busy) << second.errorText();
 
+  // The lock file names the process that holds the port: this one.
   EXPECT_EQ(EcrOpenPort(1, 19200), -3);
-  EXPECT_FALSE(EcrLastErrorText().empty());
+  EXPECT_EQ(EcrLastErrorText(), "Порт " + pty.slavePath() + " занят другой программой (процесс " +
+                                    std::to_string(getpid()) + ")");
   // The first opening is still there to be closed, and then the port is free.
   EXPECT_EQ(EcrClosePort(1), 1);
   EXPECT_EQ(EcrOpenPort(1, 19200), 1);
@@ -131,7 +175,8 @@ TEST_F(RealLine, SecondOpenOfTheSamePortIsRefused) {
 TEST_F(RealLine, MissingDeviceGivesMinus3WithTheSystemsText) {
   setenv("KS740_PORTS", "/dev/ks740-no-such-port", 1);
   EXPECT_EQ(EcrOpenPort(1, 9600), -3);
-  EXPECT_EQ(EcrLastErrorText().rfind("/dev/ks740-no-such-port: ", 0), 0u) << EcrLastErrorText();
+  EXPECT_EQ(EcrLastErrorText().rfind("Порт /dev/ks740-no-such-port: устройство не найдено (", 0), 0u)
+      << EcrLastErrorText();
 }
 
 }  // namespace

@@ -107,7 +107,8 @@ void ScriptedPeer::record(LineEvent::Kind kind, const uint8_t* data, size_t size
 
 bool ScriptedLine::open(const std::string& device) {
   peer_->opened.push_back(device);
-  error_ = device + ": Permission error while locking the device";
+  error_ = "Permission error while locking the device";
+  fault_ = peer_->failOpen ? peer_->openFault : LineFault::None;
   return !peer_->failOpen;
 }
 
@@ -124,6 +125,10 @@ bool ScriptedLine::applyReadTimeout(int milliseconds) {
 }
 
 bool ScriptedLine::write(const uint8_t* data, size_t size) {
+  if (peer_->hungUp) {
+    ++peer_->writesRefused;
+    return false;
+  }
   peer_->record(LineEvent::Sent, data, size);
   if (peer_->onSend) peer_->onSend();
   return true;
@@ -131,7 +136,7 @@ bool ScriptedLine::write(const uint8_t* data, size_t size) {
 
 bool ScriptedLine::readByte(uint8_t& byte) {
   std::deque<uint8_t>& from = peer_->waiting.empty() ? peer_->input : peer_->waiting;
-  if (from.empty()) {
+  if (from.empty() || peer_->hungUp) {
     peer_->record(LineEvent::Silence, nullptr, 0);
     return false;
   }
@@ -157,10 +162,12 @@ bool ScriptedLine::close() {
   peer_->record(LineEvent::Closed, nullptr, 0);
   peer_->lineClosed = true;
   error_ = "Input/output error";
-  return !peer_->failClose;
+  return peer_->hungUp || !peer_->failClose;
 }
 
-std::string ScriptedLine::errorText() const { return error_; }
+std::string ScriptedLine::errorText() const { return peer_->hungUp ? "Input/output error" : error_; }
+
+LineFault ScriptedLine::fault() const { return peer_->hungUp ? LineFault::Lost : fault_; }
 
 std::shared_ptr<ScriptedPeer> installScriptedLine() {
   resetLinkState();

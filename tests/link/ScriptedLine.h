@@ -62,6 +62,11 @@ struct ScriptedPeer {
   LineSettings applied;
   int readTimeoutMs = 0;
   bool failOpen = false, failSettings = false, failTimeout = false, failClose = false;
+  LineFault openFault = LineFault::Busy;  // the kind of a failed open
+  // The device has hung up (a pulled adapter): from now on the line is lost,
+  // writes and reads fail at once (reads show as silence in the trace).
+  bool hungUp = false;
+  int writesRefused = 0;  // writes made after the hang-up
   bool lineClosed = false;
   std::function<void()> onSend;  // called at every write, e.g. to look at the priority
 
@@ -86,10 +91,12 @@ class ScriptedLine : public SerialLine {
   bool drain() override;
   bool close() override;
   std::string errorText() const override;
+  LineFault fault() const override;
 
  private:
   std::shared_ptr<ScriptedPeer> peer_;
   std::string error_;
+  LineFault fault_ = LineFault::None;
 };
 
 // Makes every port opened from now on a scripted line to a fresh peer (also

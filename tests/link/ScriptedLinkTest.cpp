@@ -6,6 +6,7 @@
 
 #include "link/Ecr.h"
 #include "link/LinkTesting.h"
+#include "link/PortList.h"
 
 namespace ks::test {
 
@@ -20,6 +21,7 @@ void ScriptedLinkTest::SetUp() {
 void ScriptedLinkTest::TearDown() {
   EXPECT_EQ(currentNice(), niceBefore_) << "the thread's priority was not restored";
   resetLinkState();
+  setPortListSource(nullptr);
   unsetenv("KS740_PORTS");
 }
 

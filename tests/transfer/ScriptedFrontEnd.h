@@ -24,8 +24,6 @@ class ScriptedFrontEnd : public TransferFrontEnd {
   CodingIntervalInput interval;
   bool confirmAnswer = true;
   std::deque<ErrorDialogAnswer> dialogAnswers;  // an empty script closes the dialog
-  int port = 1;
-  int speed = 115200;
 
   // Record.
   std::vector<std::pair<MessageKind, std::string>> messages;
@@ -34,6 +32,8 @@ class ScriptedFrontEnd : public TransferFrontEnd {
   std::vector<std::pair<TransferControl, bool>> controlChanges;
   int passes = 0;
   int errorDialogs = 0;
+  std::vector<RecordFailure> failures;  // what each error dialog was shown for
+  std::vector<std::string> lostConnections;  // reasons given to connectionLost
   int repaints = 0;
 
   void processPendingMessages() override { ++passes; }
@@ -44,8 +44,9 @@ class ScriptedFrontEnd : public TransferFrontEnd {
     return confirmAnswer;
   }
   // The dialog raises at most one flag, as the window's dialog does.
-  void showErrorDialog() override {
+  void showErrorDialog(const RecordFailure& failure) override {
     ++errorDialogs;
+    failures.push_back(failure);
     ErrorDialogAnswer answer = ErrorDialogAnswer::CloseBox;
     if (!dialogAnswers.empty()) {
       answer = dialogAnswers.front();
@@ -66,8 +67,7 @@ class ScriptedFrontEnd : public TransferFrontEnd {
   void setTopRow(int, int) override {}
   int activePage() const override { return page; }
   CodingIntervalInput codingInterval() const override { return interval; }
-  int panelPort() const override { return port; }
-  int panelSpeed() const override { return speed; }
+  void connectionLost(const std::string& reason) override { lostConnections.push_back(reason); }
 
  private:
   TransferState* state_;

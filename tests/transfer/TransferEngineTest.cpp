@@ -124,10 +124,62 @@ TEST_F(TransferEngineTest, ErrorDialogAnswersAfterTenFailedReads) {
     EXPECT_EQ(workspace_.text(kOperators, 2, 2), "old");
     EXPECT_EQ(workspace_.text(kOperators, 1, 2), cp1251("Оператор1"));
     EXPECT_EQ(workspace_.text(kOperators, 20, 2), c.rowsAfterRead ? cp1251("Оператор20") : "");
-    EXPECT_EQ(message(0), c.rowsAfterRead ? messages::kDone : messages::kAborted);
+    // A read that skipped a record does not say it ended well.
+    EXPECT_EQ(message(0), c.rowsAfterRead ? "Операция завершена с ошибками.\nНе прочитано записей: 1 (2)"
+                                          : messages::kAborted);
+    EXPECT_EQ(frontEnd_.failures.front(), (RecordFailure{2, FailureCause::ErrorReply}));
     EXPECT_TRUE(workspace_.isChanged(kOperators)) << "the row given up keeps its edit";
     workspace_.setText(kOperators, 2, 2, "");
     EXPECT_FALSE(workspace_.isChanged(kOperators)) << "the rows read are kept as read";
+  }
+}
+
+TEST_F(TransferEngineTest, AWriteThatSkippedRecordsEndsWithTheirNumbers) {
+  connect(kDepartments, {"--error-record", "10:3", "--error-record", "10:17"});
+  frontEnd_.dialogAnswers = {ErrorDialogAnswer::Skip, ErrorDialogAnswer::Skip};
+  const TransferResult result = engine().write();
+  EXPECT_EQ(result.outcome, TransferOutcome::CompletedWithGaps);
+  EXPECT_EQ(message(0), "Операция завершена с ошибками.\nНе записано записей: 2 (3, 17)");
+  EXPECT_EQ(messages::transferEnd(TransferKind::Write, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
+            "Операция завершена с ошибками.\nНе записано записей: 11 (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, …)");
+}
+
+// The register's adapter is pulled after record 4 (the simulator hangs up
+// and its link goes). Each operation learns it at record 5 from the system,
+// without ten calls of five tries, and the port cannot be opened again: one
+// message names the device and the record, and the connection is over.
+TEST_F(TransferEngineTest, APulledAdapterEndsTheTransferWithOneMessage) {
+  struct Case {
+    const char* name;
+    TransferResult (TransferEngine::*operation)();
+    int dialogs;
+  };
+  const Case cases[] = {
+      {"read", &TransferEngine::read, 1}, {"write", &TransferEngine::write, 1}, {"clear", &TransferEngine::clear, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connect(kDepartments, {"--hangup-after", "4"});
+    frontEnd_.dialogAnswers = {ErrorDialogAnswer::Skip};
+    TransferEngine run = engine();
+    const TransferResult result = (run.*c.operation)();
+
+    EXPECT_EQ(result.outcome, TransferOutcome::DeviceLost);
+    ASSERT_TRUE(result.lost);
+    EXPECT_EQ(result.lost->record, 5);
+    EXPECT_EQ(result.lastRecordDone, 4);
+    EXPECT_EQ(frontEnd_.errorDialogs, c.dialogs);
+    if (c.dialogs) EXPECT_EQ(frontEnd_.failures.front(), (RecordFailure{5, FailureCause::PortGone}));
+    EXPECT_TRUE(pauses_.empty());
+    ASSERT_EQ(frontEnd_.messages.size(), 1u);
+    EXPECT_EQ(message(0), messages::connectionLost(5, result.lost->reason));
+    EXPECT_NE(result.lost->reason.find(sim_->linkPath()), std::string::npos) << result.lost->reason;
+    EXPECT_EQ(frontEnd_.lostConnections, std::vector<std::string>{result.lost->reason});
+    EXPECT_EQ(state_.ecrNumber, -1);
+    // Read, write and clear stay off: there is no register to talk to.
+    for (const auto& [control, on] : frontEnd_.controlChanges)
+      EXPECT_FALSE(on && (control == TransferControl::Read || control == TransferControl::Write ||
+                          control == TransferControl::Clear));
+    EXPECT_EQ(frontEnd_.counterTexts.at(3), "00004");
   }
 }
 
@@ -208,7 +260,7 @@ TEST_F(TransferEngineTest, ClearGoesPastARefusedRecordAndSaysWhichWasNotCleared)
   EXPECT_EQ(frontEnd_.errorDialogs, 0);
   EXPECT_EQ(result.outcome, TransferOutcome::CompletedWithGaps);
   EXPECT_EQ(result.givenUp, std::vector<int>{3});
-  EXPECT_EQ(message(0), messages::clearGaps(false, {3}));
+  EXPECT_EQ(message(0), "Операция завершена с ошибками.\nНе очищено записей: 1 (3)");
   EXPECT_NE(message(0).find("3"), std::string::npos);
   const auto stored = sim_->storedRecords(10);
   EXPECT_EQ(stored.at(2), cp1251("Відділ 2;"));

@@ -174,8 +174,10 @@ class ConnectionPanelTest : public QObject {
     QCOMPARE(dialogs->shown[0].caption, QString("Ошибка подключения"));
     QCOMPARE(dialogs->shown[0].icon, DialogIcon::Information);
     QCOMPARE(dialogs->shown[0].buttons, DialogButtons::Ok);
-    QVERIFY2(dialogs->shown[0].text.startsWith(QString::fromStdString(sim->linkPath()) + ": "),
-             qPrintable(dialogs->shown[0].text));
+    // Another holder of the port is named by the process id in its lock file.
+    QCOMPARE(dialogs->shown[0].text, QString("Порт %1 занят другой программой (процесс %2)")
+                                         .arg(QString::fromStdString(sim->linkPath()))
+                                         .arg(QCoreApplication::applicationPid()));
     expectNotConnected(0);
     holder.close();
     QVERIFY(sentSinceCleared().empty());

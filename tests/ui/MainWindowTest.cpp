@@ -371,7 +371,7 @@ class MainWindowTest : public QObject {
     // "Завершить операцию" frees the articles grid only.
     form->setGridEditable(0, false);
     dialogs->errorChoices = {ErrorDialogChoice::Abort};
-    form->showErrorDialog();
+    form->showErrorDialog({3, FailureCause::NoAnswer});
     QVERIFY(form->abortRequested);
     QVERIFY(form->StringGrid1->editable());
     QVERIFY(!form->StringGrid2->editable());
@@ -393,8 +393,9 @@ class MainWindowTest : public QObject {
     QFETCH(int, flags);
     form->setGridEditable(0, false);
     dialogs->errorChoices = {choice};
-    form->showErrorDialog();
+    form->showErrorDialog({7, FailureCause::ErrorReply});
     QCOMPARE(dialogs->errorDialogs, 1);
+    QCOMPARE(dialogs->errorCauses, std::vector<QString>{"Запись 7: ЭККА ответила сообщением об ошибке."});
     QCOMPARE(int(form->skipRequested) | int(form->retryRequested) << 1 | int(form->abortRequested) << 2, flags);
     QCOMPARE(form->StringGrid1->editable(), choice == ErrorDialogChoice::Abort);
   }
@@ -570,8 +571,15 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(target, Qt::LeftButton);
       }
     });
-    QCOMPARE(dialog.ask(), choice);
+    const QString cause("Запись 10000: ответ ЭККА неполный или искажён.");
+    QCOMPARE(dialog.ask(cause), choice);
     QVERIFY(!dialog.isVisible());
+    // Both lines can be read whole (the label used to be cut off).
+    QCOMPARE(dialog.Label2->text(), cause);
+    for (QLabel* line : {dialog.Label1, dialog.Label2}) {
+      QVERIFY2(line->width() >= line->fontMetrics().horizontalAdvance(line->text()), qPrintable(line->text()));
+      QVERIFY(line->geometry().right() < dialog.width());
+    }
   }
 
   void errorDialogKeyboardOrder() {

@@ -41,6 +41,7 @@ class ScriptedDialogs : public UserDialogs {
   std::vector<ShownKind> sequence;             // every box and dialog
   std::vector<FileDialogRequest> fileRequests;  // open and save dialogs
   int errorDialogs = 0;
+  std::vector<QString> errorCauses;  // the error dialog's line under its label
   int aboutWindows = 0;
 
   // Answers, consumed front first.
@@ -67,8 +68,9 @@ class ScriptedDialogs : public UserDialogs {
     return DialogAnswer::Ok;
   }
 
-  ErrorDialogChoice errorDialog() override {
+  ErrorDialogChoice errorDialog(const QString& cause) override {
     ++errorDialogs;
+    errorCauses.push_back(cause);
     note(ShownKind::ErrorDialog);
     return errorChoices.empty() ? ErrorDialogChoice::Closed : take(errorChoices);
   }

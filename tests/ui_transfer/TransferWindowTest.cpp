@@ -3,6 +3,7 @@
 // dialogs are scripted.
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QTest>
 
 #include "codec/RecordEncoding.h"
@@ -61,6 +62,7 @@ class TransferWindowTest : public QObject {
   void controlsDuringAReadActBetweenRecords_data();
   void controlsDuringAReadActBetweenRecords();
   void stopEndsAWriteAfterTheCurrentRecord();
+  void aPulledAdapterEndsTheReadAndTheConnection();
   void clearWritesTheDefaultRecords_data();
   void clearWritesTheDefaultRecords();
   void clearStaysOnItsPageWhenThePageIsSwitched();
@@ -287,8 +289,10 @@ void TransferWindowTest::controlsDuringAReadActBetweenRecords_data() {
   QTest::addColumn<QString>("end");
   QTest::newRow("Stop") << "Button6" << 3 << q(messages::kAborted);
   QTest::newRow("About") << "Button10" << 20 << q(messages::kDone);
-  QTest::newRow("Close") << "Button1" << 20 << q(messages::kDone);
-  // The port closes; the next record fails at once and the dialog is ended.
+  // Close and Disconnect end the read as Stop does, then act: a hidden window
+  // must not read on for minutes, and a closed port must not fail each
+  // remaining record in the error dialog.
+  QTest::newRow("Close") << "Button1" << 3 << q(messages::kAborted);
   QTest::newRow("Disconnect") << "Button5" << 3 << q(messages::kAborted);
 }
 
@@ -322,14 +326,39 @@ void TransferWindowTest::controlsDuringAReadActBetweenRecords() {
   if (button == "Button10") QCOMPARE(w.dialogs->aboutWindows, 1);
   if (button == "Button1") QVERIFY(!form.isVisible());
   if (button == "Button5") {
-    // The transfer buttons come back at the end although nothing is
-    // connected; Read then says so and the window stays.
-    QCOMPARE(w.dialogs->errorDialogs, 1);
-    QVERIFY(form.Button9->isEnabled());
-    form.Button9->click();
-    QCOMPARE(w.dialogs->texts().back(), q(messages::kNotConnected));
+    // Disconnected after the run: the port released and closed, the panel
+    // red and free, and read, write and clear off with no register.
+    QCOMPARE(w.dialogs->errorDialogs, 0);
+    QCOMPARE(form.ecrNumber, -1);
+    QCOMPARE(form.Label3->text(), QString("Не подключена"));
+    QCOMPARE(form.Button5->text(), QString("Подключить"));
+    QVERIFY(form.ComboBox1->isEnabled());
+    QVERIFY(!form.Button9->isEnabled() && !form.Button4->isEnabled() && !form.Button8->isEnabled());
+    QCOMPARE(EcrClosePort(1), -1);
     QVERIFY(form.isVisible());
   }
+}
+
+// The adapter goes after record 4: the dialog comes at once and says why;
+// the port cannot be opened again after Skip, so the read ends with one
+// message and the panel shows the connection as over, the reason in its hint.
+void TransferWindowTest::aPulledAdapterEndsTheReadAndTheConnection() {
+  TransferWindow w({"--hangup-after", "4"});
+  TForm1& form = *w.form;
+  form.PageControl1->setCurrentIndex(kOperators);
+  w.dialogs->errorChoices = {ErrorDialogChoice::Skip};
+  form.Button9->click();
+
+  QCOMPARE(w.dialogs->errorCauses, std::vector<QString>{"Запись 5: порт недоступен (устройство отключено)."});
+  QVERIFY(w.dialogs->texts().back().startsWith("Операция прервана: связь с ЭККА потеряна на записи 5."));
+  QVERIFY(w.dialogs->texts().back().contains(QString::fromStdString(w.sim.linkPath())));
+  QCOMPARE(form.Label3->text(), QString("Не подключена"));
+  QVERIFY(form.Label3->toolTip().contains(QString::fromStdString(w.sim.linkPath())));
+  QCOMPARE(form.Button5->text(), QString("Подключить"));
+  QVERIFY(form.ComboBox1->isEnabled());
+  QVERIFY(!form.Button9->isEnabled() && !form.Button4->isEnabled() && !form.Button8->isEnabled());
+  QVERIFY(form.Button2->isEnabled() && form.PageControl1->isEnabled());
+  QCOMPARE(form.ecrNumber, -1);
 }
 
 void TransferWindowTest::stopEndsAWriteAfterTheCurrentRecord() {
