@@ -168,7 +168,9 @@ TEST_F(TransferEngineTest, APulledAdapterEndsTheTransferWithOneMessage) {
     EXPECT_EQ(result.lost->record, 5);
     EXPECT_EQ(result.lastRecordDone, 4);
     EXPECT_EQ(frontEnd_.errorDialogs, c.dialogs);
-    if (c.dialogs) EXPECT_EQ(frontEnd_.failures.front(), (RecordFailure{5, FailureCause::PortGone}));
+    if (c.dialogs) {
+      EXPECT_EQ(frontEnd_.failures.front(), (RecordFailure{5, FailureCause::PortGone}));
+    }
     EXPECT_TRUE(pauses_.empty());
     ASSERT_EQ(frontEnd_.messages.size(), 1u);
     EXPECT_EQ(message(0), messages::connectionLost(5, result.lost->reason));
