@@ -15,6 +15,7 @@ const char* outcomeName(TransferOutcome outcome) {
     case TransferOutcome::Aborted: return "aborted";
     case TransferOutcome::GivenUp: return "given_up";
     case TransferOutcome::BadSetting: return "bad_setting";
+    case TransferOutcome::DeviceLost: return "device_lost";
   }
   return "unknown";
 }
