@@ -37,6 +37,7 @@ class FuzzLine : public ks::SerialLine {
   bool drain() override { return true; }
   bool close() override { return true; }
   std::string errorText() const override { return {}; }
+  ks::LineFault fault() const override { return ks::LineFault::None; }
 };
 
 }  // namespace
