@@ -18,6 +18,6 @@ timed_step "suite" suite
 timed_step "sanitizer build" build_sanitized
 timed_step "sanitizer suite" run_sanitized_suite
 timed_step "fuzz build" build_fuzzers
-for target in fuzz_table_file fuzz_record_codec fuzz_register_machine fuzz_link_reply; do
+for target in fuzz_table_file fuzz_record_codec fuzz_register_machine fuzz_link_reply fuzz_csv; do
   timed_step "$target" "$ROOT/scripts/fuzz.sh" "$target" "${KS_FUZZ_SECONDS:-20}"
 done
