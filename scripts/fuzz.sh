@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a number of seconds:  scripts/fuzz.sh TARGET SECONDS
 # Targets: fuzz_table_file fuzz_record_codec fuzz_register_machine
-# fuzz_link_reply (fuzz/CMakeLists.txt). New inputs it finds go to
+# fuzz_link_reply fuzz_csv (fuzz/CMakeLists.txt). New inputs it finds go to
 # build-fuzz/corpus/TARGET, a crash to build-fuzz/crashes/; the seed corpus in
 # fuzz/corpus/TARGET is only read. The last line gives the executions and the
 # coverage reached.
