@@ -41,13 +41,7 @@ CsvLoadResult loadCsvFile(const std::filesystem::path& path, int page, TableWork
 }
 
 SaveResult saveCsvFile(const std::filesystem::path& path, int page, const TableWorkspace& workspace) {
-  const AtomicWriteResult written = replaceFileAtomically(path, composeCsv(page, workspace.table(page)));
-  switch (written.status) {
-    case AtomicWriteResult::Status::Ok: return {};
-    case AtomicWriteResult::Status::CannotCreate: return {SaveResult::Status::CannotOpen, written.systemError};
-    case AtomicWriteResult::Status::WriteFailed: break;
-  }
-  return {SaveResult::Status::WriteFailed, written.systemError};
+  return saveResultOf(replaceFileAtomically(path, composeCsv(page, workspace.table(page))));
 }
 
 }  // namespace ks

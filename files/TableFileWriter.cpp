@@ -6,6 +6,15 @@
 
 namespace ks {
 
+SaveResult saveResultOf(const AtomicWriteResult& written) {
+  switch (written.status) {
+    case AtomicWriteResult::Status::Ok: return {};
+    case AtomicWriteResult::Status::CannotCreate: return {SaveResult::Status::CannotOpen, written.systemError};
+    case AtomicWriteResult::Status::WriteFailed: break;
+  }
+  return {SaveResult::Status::WriteFailed, written.systemError};
+}
+
 SaveResult saveTableFile(const std::filesystem::path& path, int page, const TableWorkspace& workspace,
                          const std::function<void(int record)>& progress) {
   const TableData& table = workspace.table(page);
@@ -18,13 +27,7 @@ SaveResult saveTableFile(const std::filesystem::path& path, int page, const Tabl
     if (progress) progress(r);
   }
 
-  const AtomicWriteResult written = replaceFileAtomically(path, content);
-  switch (written.status) {
-    case AtomicWriteResult::Status::Ok: return {};
-    case AtomicWriteResult::Status::CannotCreate: return {SaveResult::Status::CannotOpen, written.systemError};
-    case AtomicWriteResult::Status::WriteFailed: break;
-  }
-  return {SaveResult::Status::WriteFailed, written.systemError};
+  return saveResultOf(replaceFileAtomically(path, content));
 }
 
 }  // namespace ks

@@ -27,6 +27,11 @@ struct SaveResult {
   int field = 0;            // NotStorable: 1-based field, 0 for the line's length
 };
 
+struct AtomicWriteResult;
+
+// What a save reports for the outcome of replacing its file.
+SaveResult saveResultOf(const AtomicWriteResult& written);
+
 // Saves table `page` (0 to 7) of `workspace` to `path`: every record of a grid
 // table, or the single line of a parameter table, lines ended by CR LF.
 // `progress` is called after each record composed. On any failure the file at
