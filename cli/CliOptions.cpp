@@ -41,6 +41,7 @@ struct Definitions {
   QCommandLineOption changedFrom{QStringLiteral("changed-from"), {}, QStringLiteral("OLD")};
   QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")}, {}};
   QCommandLineOption json{QStringLiteral("json"), {}};
+  QCommandLineOption first{QStringLiteral("first"), {}};
   QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, {}};
   QCommandLineOption version{QStringLiteral("version"), {}};
 };
@@ -60,9 +61,13 @@ std::optional<std::string> readOptions(const QCommandLineParser& parser, const D
     options.port = bytesOf(port);
   }
   if (parser.isSet(d.baud)) {
-    if (!isWholeNumber(parser.value(d.baud))) return "--baud needs a line speed in bit/s, such as 19200";
-    options.baud = parser.value(d.baud).toInt();
+    for (const QString& speed : parser.value(d.baud).split(QLatin1Char(','))) {
+      if (!isWholeNumber(speed)) return "--baud needs a line speed in bit/s, such as 19200 (scan: or a list, 19200,9600)";
+      options.speeds.push_back(speed.toInt());
+    }
+    options.baud = options.speeds.front();
   }
+  options.ecrGiven = parser.isSet(d.ecr);
   if (parser.isSet(d.ecr)) {
     const QString ecr = parser.value(d.ecr);
     if (isWholeNumber(ecr)) {
@@ -96,6 +101,7 @@ std::optional<std::string> readOptions(const QCommandLineParser& parser, const D
     options.changedFrom = bytesOf(parser.value(d.changedFrom));
     if (options.changedFrom.empty()) return "--changed-from needs the file of what the register holds";
   }
+  options.first = parser.isSet(d.first);
   options.quiet = parser.isSet(d.quiet);
   options.json = parser.isSet(d.json);
   return std::nullopt;
@@ -125,7 +131,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
   Definitions d;
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.addOptions({d.port, d.baud, d.ecr, d.range, d.onError, d.trace, d.changedFrom, d.quiet, d.json, d.help, d.version});
+  parser.addOptions({d.port, d.baud, d.ecr, d.range, d.onError, d.trace, d.changedFrom, d.quiet, d.json, d.first, d.help, d.version});
   if (!parser.parse(arguments)) return failure(bytesOf(parser.errorText()));
 
   ParsedCommandLine parsed;
@@ -152,8 +158,12 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
   if (parsed.options.json && name == "tables") return failure("--json does not apply to tables");
   if (!parsed.options.changedFrom.empty() && name != "write")
     return failure("--changed-from applies to write only");
-  if (!parsed.options.registers.empty() && !command->severalRegisters)
-    return failure("--ecr LIST applies to probe, write, clear, backup and restore; " + name + " takes one --ecr N");
+  const bool scan = name == "scan";
+  if (!parsed.options.registers.empty() && !command->severalRegisters && !scan)
+    return failure("--ecr LIST applies to probe, write, clear, backup and restore (and scan); " + name +
+                   " takes one --ecr N");
+  if (parsed.options.speeds.size() > 1 && !scan) return failure("--baud LIST applies to scan only");
+  if (parsed.options.first && !scan) return failure("--first applies to scan only");
   parsed.options.command = name;
   for (qsizetype i = 1; i < positional.size(); ++i) parsed.options.arguments.push_back(bytesOf(positional[i]));
   parsed.outcome = ParsedCommandLine::Outcome::Run;

@@ -18,10 +18,15 @@ enum class OnError { Abort, Skip };
 struct CliOptions {
   std::string port = "COM1";  // COMn, or a device path used as given
   int baud = 19200;
+  // --baud LIST (such as 19200,9600), scan only; a single --baud N gives {N}.
+  // Empty when --baud is not given.
+  std::vector<int> speeds;
   int ecr = 1;  // the register the command works on now
   // --ecr LIST (such as 1,3,5-7): the command runs for each in turn; empty
   // for a single --ecr N.
   std::vector<int> registers;
+  bool ecrGiven = false;  // --ecr was given at all
+  bool first = false;     // --first: a scan ends at the first register found
   // --range: the articles coding interval as the window's boxes would hold it.
   std::optional<CodingIntervalInput> range;
   OnError onError = OnError::Abort;

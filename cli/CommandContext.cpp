@@ -42,10 +42,9 @@ ExitCode CommandContext::usage(const std::string& text) const {
   return ExitCode::Usage;
 }
 
-ExitCode CommandContext::connect() {
-  if (portOpen_) return probe();
-  if (!isTableSpeed(options_.baud))
-    return usage("--baud " + std::to_string(options_.baud) + ": the line speeds are " + speedList());
+ExitCode CommandContext::preparePort(const std::vector<int>& speeds) {
+  for (int baud : speeds)
+    if (!isTableSpeed(baud)) return usage("--baud " + std::to_string(baud) + ": the line speeds are " + speedList());
   auto selection = selectPort(options_.port);
   if (auto* error = std::get_if<std::string>(&selection)) return usage(*error);
   port_ = std::get<PortSelection>(selection);
@@ -55,6 +54,12 @@ ExitCode CommandContext::connect() {
     if (!trace_) return usage("cannot create the trace file " + options_.tracePath + ": " + error);
     traceLinkLines(*trace_);
   }
+  return ExitCode::Done;
+}
+
+ExitCode CommandContext::connect() {
+  if (portOpen_) return probe();
+  if (const ExitCode prepared = preparePort({options_.baud}); prepared != ExitCode::Done) return prepared;
 
   // As the connection panel does: close first, whatever was open, then open.
   EcrClosePort(port_.number);

@@ -58,6 +58,11 @@ class CommandContext {
   // Starts the trace, opens the port and probes the register, as the
   // connection panel does. Done; Usage or NoRegister after saying why.
   ExitCode connect();
+  // The part of connect() before the port is opened: checks `speeds`,
+  // resolves --port (then portSelection() holds it) and starts the trace.
+  // Done, or Usage after saying why.
+  ExitCode preparePort(const std::vector<int>& speeds);
+  const PortSelection& portSelection() const { return port_; }
   // Closes the port with its release sequence; harmless when none is open.
   // While the port is held open for several registers, only ends the
   // register's part.

@@ -14,6 +14,8 @@ const std::vector<CommandSpec>& commandTable() {
       {"restore", "DIR", 1, "write every table file found in DIR", runRestore, true},
       {"convert", "IN OUT", 2, "convert a table file to CSV (OUT ends in .csv) or a CSV file to a table file",
        runConvert, false},
+      {"scan", "", 0, "find the registers on the line: which numbers answer at which speed", runScan, false,
+       true},
       {"tables", "", 0, "list the tables: name, page, device table, records, fields, extension", runTables, false},
   };
   return commands;

@@ -18,6 +18,7 @@ struct CommandSpec {
   const char* summary;
   ExitCode (*run)(CommandContext&);
   bool severalRegisters;  // may run for each register of --ecr LIST
+  bool ownJson = false;   // prints its own --json report
 };
 
 const std::vector<CommandSpec>& commandTable();

@@ -17,5 +17,6 @@ ExitCode runBackup(CommandContext& context);
 ExitCode runRestore(CommandContext& context);
 ExitCode runTables(CommandContext& context);
 ExitCode runConvert(CommandContext& context);
+ExitCode runScan(CommandContext& context);
 
 }  // namespace ks

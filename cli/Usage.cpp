@@ -4,6 +4,7 @@
 
 #include "cli/CommandTable.h"
 #include "link/LineSettings.h"
+#include "link/Scan.h"
 
 namespace ks {
 
@@ -17,6 +18,12 @@ std::string commandLines() {
     std::snprintf(line, sizeof line, "  %-20s %s\n", synopsis.c_str(), command.summary);
     text += line;
   }
+  return text;
+}
+
+std::string scanSpeeds() {
+  std::string text;
+  for (int32_t speed : kScanSpeedOrder) text += (text.empty() ? "" : " ") + std::to_string(speed);
   return text;
 }
 
@@ -58,14 +65,18 @@ std::string usageText() {
          "                       path, used as given.\n"
          "  --baud N             line speed in bit/s, default 19200; one of\n"
          "                       " + speeds() + "\n"
+         "                       scan takes a LIST too, such as 19200,9600 (tried in\n"
+         "                       that order); without --baud it tries all nine, the\n"
+         "                       likeliest first: " + scanSpeeds() + "\n"
          "  --ecr N|LIST         register number, 1 to 99, default 1. A LIST such as\n"
          "                       1,3,5-7 runs probe, write, clear, backup or restore for\n"
          "                       each register in turn on the one open port: one that\n"
          "                       fails or does not answer does not stop the others, and\n"
          "                       the end lists each register's outcome. backup DIR and\n"
          "                       restore DIR use DIR/ecr-01, DIR/ecr-03, ... probe with a\n"
-         "                       LIST says which registers answered (--ecr 1-99 scans\n"
-         "                       the line, about 7 s per silent number).\n"
+         "                       LIST says which registers answered (about 7 s per\n"
+         "                       silent number; scan is quicker). scan tries the\n"
+         "                       numbers of N or LIST, without --ecr 1 to 99.\n"
          "  --range FIRST:LAST[@DEVICE_FIRST]\n"
          "                       articles only, read and write: rows FIRST to LAST, moved\n"
          "                       to and from device records DEVICE_FIRST onward (default\n"
@@ -89,6 +100,7 @@ std::string usageText() {
          "                       the last read or backup). Grid tables; --range still\n"
          "                       limits the rows. The end says how many were sent and how\n"
          "                       many were unchanged.\n"
+         "  --first              scan only: end at the first register that answers\n"
          "  --json               at the end print one JSON object on stdout: per register,\n"
          "                       per table, the outcome, the records read, sent, unchanged\n"
          "                       and failed (with their numbers), and the exit codes.\n"
@@ -104,6 +116,22 @@ std::string usageText() {
          "The clear of the operators table writes the default passwords of the setting\n"
          "it shares with the window program (ks740cfg/ks740cfg.conf in the user's\n"
          "configuration folder). Running clear is the confirmation: there is no prompt.\n"
+         "\n"
+         "scan finds the registers on a line whose speed and numbers are unknown: at\n"
+         "each speed it releases the line once, then polls each number once and waits\n"
+         "one byte time-out (300 ms) for the reply, so a silent speed of 99 numbers\n"
+         "takes about 31 s and all nine under 5 minutes. Each register that answers is\n"
+         "printed on stdout at once, \"DEVICE SPEED NUMBER\" (with --json: on stderr),\n"
+         "and the end says, per speed, the options that reach them, such as\n"
+         "\"--baud 9600 --ecr 3,7\". A number that gives noise (part of a reply, or\n"
+         "bytes that are no reply: a register at another speed often does that) is\n"
+         "tried once more at the end of that speed; noise on both tries is reported.\n"
+         "--json gives {\"command\": \"scan\", \"port\", \"exit\", \"outcome\" (found,\n"
+         "none, stopped, failed), \"tries\", \"found\": [{\"speed\", \"register\"}],\n"
+         "\"ecr_lists\": [{\"speed\", \"ecr\"}], \"noise\": [...]}. Exit 0 when a register\n"
+         "answered, 3 when none did (or the port cannot be opened), 1 when Ctrl-C\n"
+         "stopped it (after the current number, with the release). The journal gets\n"
+         "one line (op=scan, speeds, numbers, outcome, tries, found, noise).\n"
          "\n"
          "Progress shows on stderr when it is a terminal. Ctrl-C (or SIGTERM) acts like\n"
          "the Stop button: the current record completes, the line is released, the\n"

@@ -41,12 +41,12 @@ int main(int argc, char* argv[]) {
   std::vector<ks::RegisterReport> reports;
   {
     ks::CommandContext context(options);
-    code = options.registers.empty() ? ks::runForOneRegister(context, command)
-                                     : ks::runForEachRegister(context, command);
+    code = options.registers.empty() || !command.severalRegisters ? ks::runForOneRegister(context, command)
+                                                                   : ks::runForEachRegister(context, command);
     context.disconnect();
     port = context.portDevice().empty() ? options.port : context.portDevice();
     reports = context.reports();
   }
-  if (options.json) std::fputs(ks::jsonReport(options.command, port, code, reports).c_str(), stdout);
+  if (options.json && !command.ownJson) std::fputs(ks::jsonReport(options.command, port, code, reports).c_str(), stdout);
   return ks::exitStatus(code);
 }

@@ -78,12 +78,19 @@ bool readCheckBytes(SerialLine& line) {
   return line.readByte(ignored) && line.readByte(ignored);
 }
 
-bool readSelectionReply(SerialLine& line, uint8_t* replyBuffer, size_t capacity) {
+SelectionReply readSelectionLine(SerialLine& line, uint8_t* replyBuffer, size_t capacity) {
   uint8_t first = 0;
-  if (!line.readByte(first) || first != kLf) return false;
+  if (!line.readByte(first)) return SelectionReply::Silent;
+  if (first != kLf) return SelectionReply::Broken;
   size_t length = 0;
-  if (readReplyText(line, replyBuffer, capacity, true, true, length) != ReplyRead::Complete) return false;
-  return readCheckBytes(line);
+  if (readReplyText(line, replyBuffer, capacity, true, true, length) != ReplyRead::Complete) return SelectionReply::Broken;
+  return readCheckBytes(line) ? SelectionReply::Complete : SelectionReply::Broken;
+}
+
+void drainUntilQuiet(SerialLine& line) {
+  uint8_t ignored = 0;
+  for (size_t read = 0; read < kReplyReadLimit && line.readByte(ignored); ++read) {
+  }
 }
 
 }  // namespace ks

@@ -60,9 +60,23 @@ ReplyRead readReplyText(SerialLine& line, uint8_t* area, size_t capacity, bool d
 // The two bytes after a reply's CR, not checked. False when one is missing.
 bool readCheckBytes(SerialLine& line);
 
+enum class SelectionReply {
+  Complete,  // LF, text, CR and two check bytes
+  Silent,    // not a byte arrived
+  Broken,    // something arrived, but not a whole reply line
+};
+
 // The reply to a selection (handshake or poll): LF, text with fill bytes
-// dropped into `replyBuffer` (text and CR), two check bytes. True when all of
-// it arrived.
-bool readSelectionReply(SerialLine& line, uint8_t* replyBuffer, size_t capacity);
+// dropped into `replyBuffer` (text and CR), two check bytes.
+SelectionReply readSelectionLine(SerialLine& line, uint8_t* replyBuffer, size_t capacity);
+// True when all of it arrived.
+inline bool readSelectionReply(SerialLine& line, uint8_t* replyBuffer, size_t capacity) {
+  return readSelectionLine(line, replyBuffer, capacity) == SelectionReply::Complete;
+}
+
+// Reads and drops whatever keeps arriving, until the line is quiet for one
+// byte time-out (or kReplyReadLimit bytes have come), so that the rest of a
+// burst of noise cannot spoil the next exchange.
+void drainUntilQuiet(SerialLine& line);
 
 }  // namespace ks

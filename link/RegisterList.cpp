@@ -34,4 +34,19 @@ std::optional<std::vector<int>> parseRegisterList(std::string_view text) {
   return numbers;
 }
 
+std::string registerListText(const std::vector<int>& numbers) {
+  std::string text;
+  for (size_t i = 0; i < numbers.size();) {
+    size_t end = i + 1;
+    while (end < numbers.size() && numbers[end] == numbers[end - 1] + 1) ++end;
+    text += (text.empty() ? "" : ",") + std::to_string(numbers[i]);
+    if (end - i >= 3)
+      text += "-" + std::to_string(numbers[end - 1]);
+    else if (end - i == 2)
+      text += "," + std::to_string(numbers[i + 1]);
+    i = end;
+  }
+  return text;
+}
+
 }  // namespace ks

@@ -4,6 +4,7 @@
 // selected by its own two-digit number.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,5 +14,9 @@ namespace ks {
 // such a list or names a number outside 1 to 99 (or a range that runs
 // backwards).
 std::optional<std::vector<int>> parseRegisterList(std::string_view text);
+
+// The numbers (ascending) in that form, runs of three or more as ranges:
+// {1, 3, 5, 6, 7} gives "1,3,5-7"; empty for none.
+std::string registerListText(const std::vector<int>& numbers);
 
 }  // namespace ks

@@ -5,12 +5,12 @@
 namespace ks {
 
 RegisterLine::RegisterLine(const std::vector<int>& numbers, const std::string& stateDir, const SimFaults& faults,
-                           const RegisterMachine::LineCheck& lineOk) {
+                           const RegisterMachine::LineCheck& hearing) {
   for (int number : numbers) {
     Register r;
     r.tables = std::make_unique<RegisterTables>(number);
     if (!stateDir.empty()) r.tables->keepIn(stateFolder(stateDir, number, numbers.size() > 1));
-    r.machine = std::make_unique<RegisterMachine>(number, *r.tables, faults, lineOk);
+    r.machine = std::make_unique<RegisterMachine>(number, *r.tables, faults, hearing);
     registers_.push_back(std::move(r));
   }
 }

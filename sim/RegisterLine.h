@@ -20,7 +20,7 @@ class RegisterLine {
   // in stateDir itself, several each in stateDir/ecr-NN. Throws as
   // RegisterTables::keepIn.
   RegisterLine(const std::vector<int>& numbers, const std::string& stateDir, const SimFaults& faults,
-               const RegisterMachine::LineCheck& lineOk);
+               const RegisterMachine::LineCheck& hearing);
 
   // Takes bytes from the tool; returns what the registers send back.
   std::string feed(std::string_view bytes);

@@ -23,7 +23,8 @@ constexpr size_t kMaxFrameText = 250;
 // A long read reply is padded with "0;" fields to at least this many bytes.
 constexpr size_t kLongReplySize = 120;
 
-// Line noise standing in for a selection reply: no LF, no CR, a NUL.
+// Line noise standing in for a selection reply (a fault, or a port at another
+// speed): no LF, no CR, a NUL.
 const std::string kNoise("\x3F\x00\xA5", 3);
 
 uint16_t crcOf(const std::string& bytes) {
@@ -32,11 +33,11 @@ uint16_t crcOf(const std::string& bytes) {
 
 }  // namespace
 
-RegisterMachine::RegisterMachine(int ecr, RegisterTables& tables, SimFaults faults, LineCheck lineOk)
+RegisterMachine::RegisterMachine(int ecr, RegisterTables& tables, SimFaults faults, LineCheck hearing)
     : address_{char('0' + ecr / 10 % 10), char('0' + ecr % 10)},
       tables_(tables),
       faults_(std::move(faults)),
-      lineOk_(std::move(lineOk)) {}
+      hearing_(std::move(hearing)) {}
 
 std::string RegisterMachine::feed(std::string_view bytes) {
   std::string out;
@@ -122,7 +123,10 @@ void RegisterMachine::answerSelection(const std::string& address, std::string& o
     hungUp_ = true;
     return;
   }
-  if (faults_.silent || !lineOk()) return;
+  if (faults_.silent) return;
+  const Hearing heard = hearing();
+  if (heard == Hearing::OtherSpeed) out += kNoise;
+  if (heard != Hearing::Clear) return;
   state_ = State::Selected;
   if (faults_.garbage > 0) {
     --faults_.garbage;
@@ -139,7 +143,7 @@ void RegisterMachine::answerSelection(const std::string& address, std::string& o
 
 void RegisterMachine::answerFrame(std::string& out) {
   ++requests_;
-  if (faults_.silent || !lineOk()) return;
+  if (faults_.silent || hearing() != Hearing::Clear) return;
   std::string text;
   if (!frameCrcMatches()) {
     text = errorReplyText(SimError::BadCheckBytes);

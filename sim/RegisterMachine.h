@@ -35,12 +35,16 @@ struct SimRequest;
 
 class RegisterMachine {
  public:
-  // Whether the tool's line settings are right; the register answers nothing
-  // while they are not, as it would hear only noise.
-  using LineCheck = std::function<bool()>;
+  // How the register hears the tool's line. With the wrong frame format it
+  // answers nothing. At another speed it hears its own selection garbled and
+  // answers it with line noise (kNoise: no LF, no CR), as a real register
+  // half-hearing a port at the wrong speed is heard by that port; requests
+  // go unanswered.
+  enum class Hearing { Clear, OtherSpeed, Garbled };
+  using LineCheck = std::function<Hearing()>;
   using Note = std::function<void(const std::string&)>;
 
-  RegisterMachine(int ecr, RegisterTables& tables, SimFaults faults, LineCheck lineOk = {});
+  RegisterMachine(int ecr, RegisterTables& tables, SimFaults faults, LineCheck hearing = {});
 
   // Takes bytes from the tool; returns the bytes the register sends back.
   std::string feed(std::string_view bytes);
@@ -69,12 +73,12 @@ class RegisterMachine {
   std::string carryOut(const SimRequest& request);
   std::string replyLine(const std::string& text) const;
   std::string withFill(const std::string& text) const;
-  bool lineOk() const { return !lineOk_ || lineOk_(); }
+  Hearing hearing() const { return hearing_ ? hearing_() : Hearing::Clear; }
 
   std::string address_;
   RegisterTables& tables_;
   SimFaults faults_;
-  LineCheck lineOk_;
+  LineCheck hearing_;
   Note note_;
 
   State state_ = State::Idle;

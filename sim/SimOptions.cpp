@@ -130,12 +130,20 @@ until it is ended (Ctrl-C, SIGTERM).
   --state DIR        keep the tables in DIR across runs (see below); without
                      it they live in memory and start freshly cleared
   --trace FILE       write every byte on the line to FILE (see below)
-  --baud N           answer only when the tool set N bit/s
+  --baud N           the register's line speed: it answers only when the
+                     tool set N bit/s (see "At another speed" below)
   -h, --help         show this text
 
 The register answers only when the tool has set 8 data bits, no parity,
 2 stop bits and no flow control, as a real one would; it says on stderr what
 is wrong. (A pseudo-terminal always reports 8 data bits and no parity.)
+
+At another speed (with --baud N, the tool's port set to another speed) the
+line looks as a real one does: a selection of the register's own number is
+answered with a burst of line noise (3f 00 a5: no LF, no CR) instead of its
+reply, and nothing else is answered, so every other number is silent and no
+request is carried out. A wrong frame format (stop bits, flow control) gives
+silence.
 
 What it answers
   Selection: after DC1 DC1 (11 11) and its own two digits it sends LF,

@@ -28,14 +28,21 @@ int serve(const ks::SimOptions& options) {
 
   // Say so once each time the settings change, not on every request.
   std::string lastProblem;
-  auto lineOk = [&] {
+  auto hearing = [&] {
+    using Hearing = ks::RegisterMachine::Hearing;
+    const std::string frameProblem = ks::lineSettingsProblem(pty.slave(), 0);
     const std::string problem = ks::lineSettingsProblem(pty.slave(), options.baud);
-    if (problem != lastProblem && !problem.empty())
+    const Hearing heard = !frameProblem.empty() ? Hearing::Garbled
+                          : !problem.empty()    ? Hearing::OtherSpeed
+                                                : Hearing::Clear;
+    if (problem != lastProblem && heard == Hearing::Garbled)
       std::cerr << "ks740sim: wrong line settings (" << problem << "); not answering\n";
+    if (problem != lastProblem && heard == Hearing::OtherSpeed)
+      std::cerr << "ks740sim: wrong line speed (" << problem << "); selections answered with noise\n";
     lastProblem = problem;
-    return problem.empty();
+    return heard;
   };
-  ks::RegisterLine machine(options.ecr, options.stateDir, options.faults, lineOk);
+  ks::RegisterLine machine(options.ecr, options.stateDir, options.faults, hearing);
   machine.setNote([](const std::string& note) { std::cerr << "ks740sim: " << note << "\n"; });
 
   // The link appears last, so that whoever waits for it finds everything ready.

@@ -68,32 +68,41 @@ std::filesystem::path journalPath() {
   return folder / "ks740cfg/journal.log";
 }
 
+std::string journalLine(const std::string& program, std::time_t when,
+                        const std::vector<std::pair<std::string, std::string>>& fields) {
+  std::string line = localTime(when) + " " + program;
+  for (const auto& [name, value] : fields) line += " " + name + "=" + quotedValue(value);
+  return line;
+}
+
 std::string journalLine(const OperationRecord& record, std::time_t when) {
   const TransferResult& result = record.result;
   const std::string count = record.operation == "read" ? "read" : "sent";
   std::string files;
   for (const std::string& file : record.files) files += (files.empty() ? "" : ",") + file;
-  std::string line = localTime(when) + " " + record.program;
-  const std::pair<const char*, std::string> fields[] = {
-      {"port", record.port},
-      {"ecr", std::to_string(record.ecr)},
-      {"op", record.operation},
-      {"table", tableInfo(record.page).name},
-      {"range", record.range.empty() ? "all" : record.range},
-      {"only-changed", record.onlyChanged ? "yes" : "no"},
-      {"outcome", outcomeName(result.outcome)},
-      {count.c_str(), std::to_string(result.transferred.size())},
-      {"unchanged", std::to_string(result.unchanged)},
-      {"failed", std::to_string(result.givenUp.size())},
-      {"failed-records", listText(result.givenUp)},
-      {"files", files.empty() ? "-" : files},
-  };
-  for (const auto& [name, value] : fields) line += std::string(" ") + name + "=" + quotedValue(value);
-  return line;
+  return journalLine(record.program, when,
+                     {
+                         {"port", record.port},
+                         {"ecr", std::to_string(record.ecr)},
+                         {"op", record.operation},
+                         {"table", tableInfo(record.page).name},
+                         {"range", record.range.empty() ? "all" : record.range},
+                         {"only-changed", record.onlyChanged ? "yes" : "no"},
+                         {"outcome", outcomeName(result.outcome)},
+                         {count, std::to_string(result.transferred.size())},
+                         {"unchanged", std::to_string(result.unchanged)},
+                         {"failed", std::to_string(result.givenUp.size())},
+                         {"failed-records", listText(result.givenUp)},
+                         {"files", files.empty() ? "-" : files},
+                     });
+}
+
+std::string appendToJournal(const std::string& line) {
+  return appendJournalLine(journalPath(), line, kJournalLimit);
 }
 
 std::string writeJournal(const OperationRecord& record) {
-  return appendJournalLine(journalPath(), journalLine(record, std::time(nullptr)), kJournalLimit);
+  return appendToJournal(journalLine(record, std::time(nullptr)));
 }
 
 }  // namespace ks

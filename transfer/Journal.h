@@ -17,6 +17,8 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "transfer/OperationRecord.h"
 
@@ -29,6 +31,14 @@ std::filesystem::path journalPath();
 
 // The journal's line for `record` done at `when`, without LF.
 std::string journalLine(const OperationRecord& record, std::time_t when);
+
+// A journal line of any operation: the time, the program, then the fields
+// as name=value, quoted where needed. Without LF.
+std::string journalLine(const std::string& program, std::time_t when,
+                        const std::vector<std::pair<std::string, std::string>>& fields);
+
+// Appends `line` to the journal. Empty on success, otherwise why not.
+std::string appendToJournal(const std::string& line);
 
 // Appends the line of `record`, done now. Empty on success, otherwise why
 // the journal could not be written (the operation itself is not affected).

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include "ui/ScanDialog.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 
@@ -161,6 +162,12 @@ void QtUserDialogs::problemList(const QString& title, const QString& text, const
                    [list, onChosen](QListWidgetItem* item) { onChosen(list->row(item)); });
   window->resize(560, 320);
   window->show();
+}
+
+std::optional<ScanPoint> QtUserDialogs::scanDialog(const QString& portName, const ScanRunner& run) {
+  ScanDialog dialog(portName, run, owner_);
+  dialog.exec();
+  return dialog.chosen();
 }
 
 }  // namespace ks

@@ -28,6 +28,7 @@ class QtUserDialogs : public UserDialogs {
   std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) override;
   void problemList(const QString& title, const QString& text, const QStringList& entries,
                    std::function<void(int entry)> onChosen) override;
+  std::optional<ScanPoint> scanDialog(const QString& portName, const ScanRunner& run) override;
 
  private:
   QPointer<QWidget> owner_;

@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include <QAction>
 #include <algorithm>
 #include <utility>
 #include <QCheckBox>
@@ -98,6 +99,7 @@ void TForm1::connectHandlers() {
   };
   for (const auto& [button, handler] : handlers)
     connect(button, &QPushButton::clicked, this, [this, handler = handler] { guarded(this, handler); });
+  connect(ScanAction, &QAction::triggered, this, [this] { guarded(this, &TForm1::scanLine); });
   for (StringGrid* grid : grids_)
     connect(&grid->gridModel(), &TableGridModel::editRefused, this, &TForm1::refuseEdit, Qt::QueuedConnection);
   for (ParameterPage* page : parameterPages_)

@@ -22,6 +22,7 @@
 #include "ui/UserDialogs.h"
 #include "workspace/TableWorkspace.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -118,6 +119,8 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   QLabel *Label1, *Label2, *Label3, *Label4;
   QComboBox *ComboBox1, *ComboBox2, *ComboBox3;
   QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button8, *Button9, *Button10;
+  // "Найти кассы на линии…" in the connection panel's context menu.
+  QAction* ScanAction;
   // The file dialogs of Open and Save (Unit1Files.cpp).
   FileDialog OpenDialog1{FileDialog::Kind::Open};
   FileDialog SaveDialog1{FileDialog::Kind::Save};
@@ -134,6 +137,8 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   void Button8Click();   // Clear (Unit1Transfers.cpp)
   void Button3Click();   // Open (Unit1Files.cpp)
   void Button2Click();   // Save (Unit1Files.cpp)
+  // The scan of the panel's port, while not connected (Unit1Scan.cpp).
+  void scanLine();
 
  protected:
   bool event(QEvent* event) override;

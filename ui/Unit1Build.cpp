@@ -2,6 +2,7 @@
 // initial states. The tops of the controls below the notebook are set again
 // by the layout rule.
 
+#include <QAction>
 #include <QCheckBox>
 #include <algorithm>
 #include <QComboBox>
@@ -146,6 +147,12 @@ void TForm1::buildConnectionPanel() {
   Label3 = named(new QLabel(GroupBox1), "Label3", {8, 101, 123, 15});
   showNotConnected();
   Button5 = button("Button5", "Подключить", {132, 96, 79, 25}, GroupBox1);
+  // Not a control of the design: the scan is offered in the panel's context
+  // menu (a right click on the panel), so that no designed control moves.
+  ScanAction = new QAction(QStringLiteral("Найти кассы на линии…"), GroupBox1);
+  ScanAction->setObjectName(QStringLiteral("ScanAction"));
+  GroupBox1->addAction(ScanAction);
+  GroupBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 }  // namespace ks

@@ -1,6 +1,7 @@
 // The connection panel (Button5, "Подключить" / "Отключить") and Stop
 // (Button6).
 
+#include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QProgressBar>
@@ -48,6 +49,8 @@ void TForm1::setTransferButtonsEnabled(bool enabled) {
 
 void TForm1::setSelectorsEnabled(bool enabled) {
   for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3}) box->setEnabled(enabled);
+  // A scan reopens the port at every speed: not while connected.
+  ScanAction->setEnabled(enabled);
 }
 
 void TForm1::showNotConnected() {

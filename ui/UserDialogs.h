@@ -10,7 +10,13 @@
 #include <functional>
 #include <optional>
 
+#include "link/Scan.h"
+
 namespace ks {
+
+// Runs a scan of the line for the scan dialog, telling `listener` as it
+// goes: what EcrScan returns, with `result` filled in.
+using ScanRunner = std::function<int32_t(ScanListener& listener, ScanResult& result)>;
 
 enum class DialogIcon { None, Information, Warning, Error };
 enum class DialogButtons { Ok, OkCancel, YesNo, SaveDiscardCancel };
@@ -62,6 +68,13 @@ class UserDialogs {
   // replaces the one shown.
   virtual void problemList(const QString& title, const QString& text, const QStringList& entries,
                            std::function<void(int entry)> onChosen) = 0;
+  // The scan dialog of port `portName`, modal: runs `run` and lists what it
+  // finds. The register the operator chose to connect to, or nothing.
+  virtual std::optional<ScanPoint> scanDialog(const QString& portName, const ScanRunner& run) {
+    (void)portName;
+    (void)run;
+    return std::nullopt;
+  }
 };
 
 }  // namespace ks

@@ -51,6 +51,12 @@ TEST(CommandLine, TakesOptionsBeforeAndAfterTheCommand) {
   EXPECT_EQ(full.options.range->last, "7");
   EXPECT_EQ(full.options.range->deviceFirst, "100");
 
+  const auto scan = parse({"scan", "--baud", "9600,115200", "--ecr", "1-3,7", "--first"});
+  ASSERT_EQ(scan.outcome, ParsedCommandLine::Outcome::Run) << scan.error;
+  EXPECT_EQ(scan.options.speeds, (std::vector<int>{9600, 115200}));
+  EXPECT_EQ(scan.options.registers, (std::vector<int>{1, 2, 3, 7}));
+  EXPECT_TRUE(scan.options.first);
+
   // After "--" a file name may begin with a dash.
   const auto dashed = parse({"write", "departments", "--", "-new.otd"});
   ASSERT_EQ(dashed.outcome, ParsedCommandLine::Outcome::Run) << dashed.error;
@@ -100,6 +106,10 @@ TEST(CommandLine, RefusesMalformedArgumentsWithOneLineSayingWhy) {
       {{"--json", "tables"}, "--json does not apply to tables"},
       {{"--baud", "fast", "probe"}, "--baud"},
       {{"--baud", "-9600", "probe"}, "--baud"},
+      {{"--baud", "9600,", "scan"}, "--baud"},
+      {{"--baud", "9600,19200", "probe"}, "--baud LIST applies to scan only"},
+      {{"--first", "probe"}, "--first applies to scan only"},
+      {{"scan", "extra"}, "usage: ks740ctl [options] scan"},
       {{"--range", "5-7", "read", "0", "f"}, "--range"},
       {{"--range", "5:7@", "read", "0", "f"}, "--range"},
       {{"--range", "5:", "read", "0", "f"}, "--range"},

@@ -122,6 +122,8 @@ ks740ctl --port COM2 -q clear op|operators
 ks740ctl --on|--on-error=
 ks740ctl --on-error=s|skip
 ks740ctl --baud 11|115200
+ks740ctl sc|scan
+ks740ctl scan --fi|--first
 ks740ctl --port COM|COM1 COM2 COM3 COM4 COM5 COM6 COM7 COM8 COM9
 CASES
 

@@ -29,7 +29,7 @@ std::string line(const std::string& text) { return frame(text).substr(0, text.si
 class Register {
  public:
   explicit Register(SimFaults faults = {}, int ecr = 1)
-      : tables(ecr), machine(ecr, tables, std::move(faults), [this] { return lineOk; }) {}
+      : tables(ecr), machine(ecr, tables, std::move(faults), [this] { return hearing; }) {}
 
   std::string select(const std::string& address = "01") { return machine.feed(std::string(11, '\xFF') + selection(address)); }
 
@@ -41,7 +41,7 @@ class Register {
     return reply;
   }
 
-  bool lineOk = true;
+  RegisterMachine::Hearing hearing = RegisterMachine::Hearing::Clear;
   RegisterTables tables;
   RegisterMachine machine;
 };
@@ -124,13 +124,26 @@ TEST(RegisterMachine, AnswersOnlyWhenSelected) {
   EXPECT_EQ(ecr.machine.feed(frame("R9;1;")), "") << "a reply ends the selection";
 }
 
-TEST(RegisterMachine, StaysSilentWhileTheLineSettingsAreWrong) {
-  Register ecr;
-  ecr.lineOk = false;
-  EXPECT_EQ(ecr.select(), "");
-  EXPECT_EQ(ecr.request("R9;1;"), "");
-  ecr.lineOk = true;
-  EXPECT_NE(ecr.request("R9;1;"), "");
+TEST(RegisterMachine, AWrongLineGivesSilenceOrNoiseAndCarriesOutNothing) {
+  using Hearing = RegisterMachine::Hearing;
+  struct Case {
+    Hearing hearing;
+    std::string selectionAnswer;
+  } cases[] = {
+      {Hearing::Garbled, ""},
+      {Hearing::OtherSpeed, std::string("\x3F\x00\xA5", 3)},  // no LF, no CR: noise
+  };
+  for (const Case& c : cases) {
+    Register ecr;
+    ecr.hearing = c.hearing;
+    EXPECT_EQ(ecr.select(), c.selectionAnswer);
+    EXPECT_EQ(ecr.select("02"), "") << "another number stays silent";
+    const std::string before = ecr.tables.record(9, 1);
+    EXPECT_EQ(ecr.request("W9;1;7;"), "");
+    EXPECT_EQ(ecr.tables.record(9, 1), before) << "nothing was carried out";
+    ecr.hearing = Hearing::Clear;
+    EXPECT_EQ(ecr.select(), line("01;"));
+  }
 }
 
 TEST(RegisterMachine, GivesTheSameBytesWhateverTheBatching) {

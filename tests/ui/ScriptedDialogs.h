@@ -32,7 +32,7 @@ struct ShownBox {
   DialogButtons buttons = DialogButtons::Ok;
 };
 
-enum class ShownKind { MessageBox, ErrorDialog, AboutWindow, OpenDialog, SaveDialog, TextQuestion, ProblemList };
+enum class ShownKind { MessageBox, ErrorDialog, AboutWindow, OpenDialog, SaveDialog, TextQuestion, ProblemList, ScanDialog };
 
 class ScriptedDialogs : public UserDialogs {
  public:
@@ -57,6 +57,9 @@ class ScriptedDialogs : public UserDialogs {
   QStringList problemEntries;
   std::function<void(int)> chooseProblem;
   std::function<void(ShownKind)> onShow;
+  // scanDialog: what the operator does in it (runs the scan, picks a line);
+  // nothing chosen when not set.
+  std::function<std::optional<ScanPoint>(const QString& portName, const ScanRunner& run)> onScan;
 
   DialogAnswer messageBox(const QString& text, const QString& caption, DialogIcon icon,
                           DialogButtons buttons) override {
@@ -104,6 +107,11 @@ class ScriptedDialogs : public UserDialogs {
     problemEntries = entries;
     chooseProblem = std::move(onChosen);
     note(ShownKind::ProblemList);
+  }
+
+  std::optional<ScanPoint> scanDialog(const QString& portName, const ScanRunner& run) override {
+    note(ShownKind::ScanDialog);
+    return onScan ? onScan(portName, run) : std::nullopt;
   }
 
   // Texts of the message boxes shown, in order.

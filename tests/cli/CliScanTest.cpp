@@ -1,0 +1,101 @@
+// ks740ctl scan against the simulator: registers at unusual speeds and
+// numbers, several on one line, --first, a silent line, and what a scan
+// costs, counted in poll tries on the simulator's own trace.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "tests/cli/CtlProcess.h"
+#include "tests/support/SimProcess.h"
+
+namespace ks {
+namespace {
+
+QJsonObject json(const CtlResult& result) {
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(result.out), &error);
+  EXPECT_EQ(error.error, QJsonParseError::NoError) << result.out;
+  return document.object();
+}
+
+// Polls on the line: in a scan only a poll holds DC1 DC1.
+int pollsIn(const Trace& trace) {
+  const Bytes sent = sentBytes(trace);
+  int polls = 0;
+  for (size_t i = 1; i < sent.size(); ++i) polls += sent[i - 1] == 0x11 && sent[i] == 0x11;
+  return polls;
+}
+
+std::string foundText(const QJsonObject& report) {
+  std::string text;
+  for (const QJsonValue& point : report["found"].toArray())
+    text += (text.empty() ? "" : " ") + std::to_string(point["speed"].toInt()) + ":" +
+            std::to_string(point["register"].toInt());
+  return text;
+}
+
+TEST(CliScan, FindsTheRegistersOnTheLine) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> sim;
+    std::vector<std::string> scan;
+    int exit;
+    std::string found;  // speed:number, in the order they answered
+    std::string ecrLists;  // the first speed and its --ecr list
+    int tries;
+  } cases[] = {
+      // At 19200 register 57 is heard as noise, so it is tried once more.
+      {"unusual speed and number",
+       {"--ecr", "57", "--baud", "14400"},
+       {"--baud", "19200,14400", "--ecr", "50-60"},
+       0, "14400:57", "14400 57", 11 + 1 + 11},
+      {"three on one line", {"--ecr", "3,5,8", "--baud", "9600"}, {"--baud", "9600", "--ecr", "1-9"}, 0,
+       "9600:3 9600:5 9600:8", "9600 3,5,8", 9},
+      {"--first", {"--ecr", "3,5,8", "--baud", "9600"}, {"--baud", "9600", "--ecr", "1-9", "--first"}, 0, "9600:3",
+       "9600 3", 3},
+      {"silent line", {"--silent"}, {"--baud", "9600,115200", "--ecr", "1-5"}, 3, "", "", 2 * 5},
+  };
+  for (const Case& c : cases) {
+    SimProcess sim(c.sim);
+    TestFolder folder;
+    std::vector<std::string> arguments = {"--port", sim.linkPath(), "--json", "scan"};
+    arguments.insert(arguments.end(), c.scan.begin(), c.scan.end());
+    const CtlResult result = runCtl(folder, arguments);
+    EXPECT_EQ(result.exitCode, c.exit) << c.name << "\n" << result.err;
+    const QJsonObject report = json(result);
+    EXPECT_EQ(foundText(report), c.found) << c.name;
+    EXPECT_EQ(report["tries"].toInt(), c.tries) << c.name;
+    // The time it takes follows from the polls: one byte time-out (300 ms)
+    // per silent poll and a second's wait per speed; the silent line's ten
+    // polls cost 5 s.
+    sim.sync();
+    EXPECT_EQ(pollsIn(sim.trace()), c.tries) << c.name;
+
+    if (!c.found.empty()) {
+      const QJsonObject list = report["ecr_lists"].toArray().at(0).toObject();
+      const std::string speed = c.ecrLists.substr(0, c.ecrLists.find(' '));
+      const std::string ecr = c.ecrLists.substr(c.ecrLists.rfind(' ') + 1);
+      EXPECT_EQ(std::to_string(list["speed"].toInt()), speed) << c.name;
+      EXPECT_EQ(list["ecr"].toString().toStdString(), ecr) << c.name;
+      EXPECT_NE(result.err.find("--baud " + speed + " --ecr " + ecr), std::string::npos) << c.name << result.err;
+    }
+    const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
+    EXPECT_NE(journal.find(" op=scan "), std::string::npos) << c.name << journal;
+    EXPECT_NE(journal.find(c.exit == 0 ? "outcome=found" : "outcome=none"), std::string::npos) << journal;
+  }
+}
+
+TEST(CliScan, PrintsOneLinePerRegisterForScripts) {
+  SimProcess sim({"--ecr", "2,4", "--baud", "115200"});
+  TestFolder folder;
+  const CtlResult result = runCtl(folder, {"--port", sim.linkPath(), "scan", "--baud", "115200", "--ecr", "1-4"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, sim.linkPath() + " 115200 2\n" + sim.linkPath() + " 115200 4\n");
+  EXPECT_NE(result.err.find("--baud 115200 --ecr 2,4"), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace ks
