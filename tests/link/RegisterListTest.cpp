@@ -20,7 +20,9 @@ TEST(RegisterList, ListsComeBackInTheFormTheyAreTakenIn) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(registerListText(c.numbers), c.text);
-    if (!c.numbers.empty()) EXPECT_EQ(parseRegisterList(c.text), c.numbers) << c.text;
+    if (!c.numbers.empty()) {
+      EXPECT_EQ(parseRegisterList(c.text), c.numbers) << c.text;
+    }
   }
 }
 
