@@ -23,7 +23,7 @@ std::string commandLines() {
 
 std::string scanSpeeds() {
   std::string text;
-  for (int32_t speed : kScanSpeedOrder) text += (text.empty() ? "" : " ") + std::to_string(speed);
+  for (int32_t speed : kScanSpeedOrder) text += (text.empty() ? "" : ", ") + std::to_string(speed);
   return text;
 }
 
@@ -65,9 +65,8 @@ std::string usageText() {
          "                       path, used as given.\n"
          "  --baud N             line speed in bit/s, default 19200; one of\n"
          "                       " + speeds() + "\n"
-         "                       scan takes a LIST too, such as 19200,9600 (tried in\n"
-         "                       that order); without --baud it tries all nine, the\n"
-         "                       likeliest first: " + scanSpeeds() + "\n"
+         "                       scan takes a LIST too, such as 19200,9600, tried in\n"
+         "                       that order (without --baud: all nine, see below)\n"
          "  --ecr N|LIST         register number, 1 to 99, default 1. A LIST such as\n"
          "                       1,3,5-7 runs probe, write, clear, backup or restore for\n"
          "                       each register in turn on the one open port: one that\n"
@@ -118,7 +117,9 @@ std::string usageText() {
          "configuration folder). Running clear is the confirmation: there is no prompt.\n"
          "\n"
          "scan finds the registers on a line whose speed and numbers are unknown: at\n"
-         "each speed it releases the line once, then polls each number once and waits\n"
+         "each speed, the likeliest first\n"
+         "(" + scanSpeeds() + "),\n"
+         "it releases the line once, then polls each number once and waits\n"
          "one byte time-out (300 ms) for the reply, so a silent speed of 99 numbers\n"
          "takes about 31 s and all nine under 5 minutes. Each register that answers is\n"
          "printed on stdout at once, \"DEVICE SPEED NUMBER\" (with --json: on stderr),\n"
