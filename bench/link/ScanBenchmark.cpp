@@ -2,8 +2,9 @@
 // with all 99 numbers, in poll tries and line bytes, and its wall time beside
 // the physical floor (99 byte time-outs of 300 ms, the one-second wait after
 // the release, and the bytes' own time on the line at that speed, 11 bits
-// each for N,8,2). Then the nine-speed figure: each speed's floor plus the
-// overhead measured above; with --all the nine speeds are scanned for real
+// each for N,8,2; a pty takes no time for them, so the wall time there is
+// set against the time-outs and the wait alone). Then the nine-speed figure:
+// each speed's floor on a real line plus the overhead measured above; with --all the nine speeds are scanned for real
 // (about 5 minutes).
 //
 //   ./bench_scan [--all]
@@ -76,15 +77,20 @@ int main(int argc, char** argv) {
   SimProcess sim({"--silent"});
 
   const Run one = scan(sim.linkPath(), {{19200}, {}, false});
+  // A pty takes no time for the bytes themselves: what the wall time has on
+  // top of the time-outs and the wait is the link's own cost.
+  const double waits = one.result.tries * kByteTimeout + kStopWait;
+  const double overhead = one.wall - waits;
   const double floor19200 = floorOf(one.result.tries, double(one.bytes), 19200);
-  std::printf("one silent speed (19200 bit/s, numbers 1-99): %d tries, %llu bytes sent, wall %.2f s, floor %.2f s "
-              "(overhead %.2f s, %.1f%%)\n",
-              one.result.tries, (unsigned long long)one.bytes, one.wall, floor19200, one.wall - floor19200,
-              100.0 * (one.wall - floor19200) / floor19200);
+  std::printf("one silent speed (19200 bit/s, numbers 1-99): %d tries, %llu bytes sent, wall %.2f s on a pty;\n"
+              "  time-outs and wait %.2f s, link overhead %.2f s (%.1f%%); floor on a real line at 19200 %.2f s\n",
+              one.result.tries, (unsigned long long)one.bytes, one.wall, waits, overhead, 100.0 * overhead / waits,
+              floor19200);
 
   double nine = 0;
-  for (int32_t baud : kScanSpeedOrder) nine += floorOf(99, double(one.bytes), baud) + (one.wall - floor19200);
-  std::printf("nine silent speeds, estimated: %.1f s (%.1f min); trying each pair in the panel: 99 x 9 x 7 s = %.1f h\n",
+  for (int32_t baud : kScanSpeedOrder) nine += floorOf(99, double(one.bytes), baud) + overhead;
+  std::printf("nine silent speeds on a real line, estimated: %.1f s (%.1f min); each pair in the panel: "
+              "99 x 9 x 7 s = %.1f h\n",
               nine, nine / 60, 99 * 9 * 7 / 3600.0);
   if (all) {
     const Run full = scan(sim.linkPath(), {});
