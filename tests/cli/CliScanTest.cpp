@@ -3,6 +3,10 @@
 // costs, counted in poll tries on the simulator's own trace.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -95,6 +99,30 @@ TEST(CliScan, PrintsOneLinePerRegisterForScripts) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, sim.linkPath() + " 115200 2\n" + sim.linkPath() + " 115200 4\n");
   EXPECT_NE(result.err.find("--baud 115200 --ecr 2,4"), std::string::npos) << result.err;
+}
+
+TEST(CliScan, CtrlCEndsItAfterTheCurrentNumberWithTheRelease) {
+  SimProcess sim({"--silent"});
+  TestFolder folder;
+  CtlProcess scan(folder, {"--port", sim.linkPath(), "--json", "scan", "--baud", "9600"});
+  for (int look = 0; look < 200; ++look) {
+    sim.sync();
+    if (pollsIn(sim.trace()) >= 2) break;
+    usleep(100 * 1000);
+  }
+  scan.signal(SIGINT);
+  const CtlResult result = scan.wait();
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  const QJsonObject report = json(result);
+  EXPECT_EQ(report["outcome"].toString(), "stopped");
+  sim.sync();
+  const Bytes sent = sentBytes(sim.trace());
+  const int polls = pollsIn(sim.trace());
+  EXPECT_EQ(report["tries"].toInt(), polls);
+  EXPECT_LT(polls, 99);
+  const Bytes release = join({fill(8), {0x13, 0x13}, fill(8)});
+  ASSERT_GT(sent.size(), release.size());
+  EXPECT_TRUE(std::equal(release.begin(), release.end(), sent.end() - release.size()));
 }
 
 }  // namespace
