@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. CI runs this: the suite, the same
 # suite again with every program under the sanitizers (build-sanitize/), and
-# a short run of each fuzz target (build-fuzz/). Each step prints its time.
+# a short run of each fuzz target (build-fuzz/). Each step prints its time,
+# and the last line the whole run's.
 # KS_QUICK=1 runs the first two steps only; KS_FUZZ_SECONDS sets the length
 # of each fuzz run (20 s).
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
+trap 'echo "== total: $SECONDS s"' EXIT
 install_missing
 
 suite() {
