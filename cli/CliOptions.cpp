@@ -39,6 +39,7 @@ struct Definitions {
   QCommandLineOption onError{QStringLiteral("on-error"), {}, QStringLiteral("abort|skip")};
   QCommandLineOption trace{QStringLiteral("trace"), {}, QStringLiteral("FILE")};
   QCommandLineOption changedFrom{QStringLiteral("changed-from"), {}, QStringLiteral("OLD")};
+  QCommandLineOption cut{QStringLiteral("cut"), {}};
   QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")}, {}};
   QCommandLineOption json{QStringLiteral("json"), {}};
   QCommandLineOption first{QStringLiteral("first"), {}};
@@ -102,6 +103,7 @@ std::optional<std::string> readOptions(const QCommandLineParser& parser, const D
     if (options.changedFrom.empty()) return "--changed-from needs the file of what the register holds";
   }
   options.first = parser.isSet(d.first);
+  options.cut = parser.isSet(d.cut);
   options.quiet = parser.isSet(d.quiet);
   options.json = parser.isSet(d.json);
   return std::nullopt;
@@ -131,7 +133,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
   Definitions d;
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.addOptions({d.port, d.baud, d.ecr, d.range, d.onError, d.trace, d.changedFrom, d.quiet, d.json, d.first, d.help, d.version});
+  parser.addOptions({d.port, d.baud, d.ecr, d.range, d.onError, d.trace, d.changedFrom, d.cut, d.quiet, d.json, d.first, d.help, d.version});
   if (!parser.parse(arguments)) return failure(bytesOf(parser.errorText()));
 
   ParsedCommandLine parsed;

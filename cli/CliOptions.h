@@ -33,6 +33,8 @@ struct CliOptions {
   std::string tracePath;  // empty: no trace
   // --changed-from OLD: a write sends only the records that differ from OLD.
   std::string changedFrom;
+  // --cut: a write may cut texts longer than their fields (refused otherwise).
+  bool cut = false;
   bool quiet = false;
   bool json = false;  // --json: one JSON object on stdout at the end
   std::string command;

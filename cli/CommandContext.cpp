@@ -216,7 +216,7 @@ void CommandContext::reportEngineMessages(const std::vector<std::string>& shown,
   if (const auto& lost = run.result.lost) restated.push_back(messages::connectionLost(lost->record, lost->reason));
   if (operation == Operation::Write && registerCopy_) {
     const std::string counts =
-        messages::changedRecordsSent(int(run.result.transferred.size()), run.result.unchanged);
+        messages::changedRecordsSent(int(run.result.transferred.size()), run.result.unchanged, run.result.notKnown);
     restated.push_back(end + "\n" + counts);
   }
   for (const std::string& text : shown)

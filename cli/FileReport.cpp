@@ -14,6 +14,10 @@ std::string loadFailureText(const std::string& path, int page, const LoadResult&
     case LoadResult::Status::CutShort:
       return path + ": the file ends, or has an empty line, at record " + std::to_string(result.record) + "; the " +
              table.name + " table has " + std::to_string(table.records) + (table.records == 1 ? " record" : " records");
+    case LoadResult::Status::NotATableFile:
+      return path + ": line 1 starts with " +
+             (result.foreign == ForeignStart::ByteOrderMark ? "a UTF-8 byte-order mark" : "CSV column headings") +
+             ": it is not a table file (a CSV file must be named *.csv; ks740ctl convert makes a table file of it)";
     case LoadResult::Status::BadFormat:
       return path + ": record " + std::to_string(result.record) + " has fewer than " + std::to_string(table.fields) +
              " fields";

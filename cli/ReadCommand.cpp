@@ -20,6 +20,7 @@ ExitCode runRead(CommandContext& context) {
   if (!page) return context.usage(unknownTableText(tableArgument));
   if (auto error = context.rangeError(*page)) return context.usage(*error);
   if (auto error = outputPathError(file)) return context.usage(*error);
+  if (auto error = otherTableError(file, *page)) return context.usage(*error);
   if (isCsvPath(file))
     if (auto error = csvPageError(*page)) return context.usage(*error);
   std::error_code ignored;

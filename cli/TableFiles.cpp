@@ -12,8 +12,10 @@
 #include "codec/RecordEncoding.h"
 #include "codec/SendableText.h"
 #include "files/CsvFile.h"
+#include "files/TableFileExtension.h"
 #include "files/TableFileReader.h"
 #include "files/TableFileWriter.h"
+#include "transfer/CutFields.h"
 #include "transfer/WriteRangeCheck.h"
 #include "workspace/Catalogue.h"
 #include "workspace/Cp1251.h"
@@ -49,6 +51,9 @@ std::string problemText(const std::string& path, const RecordEncodingProblem& pr
     case RecordEncodingProblem::Kind::Unsendable:
       why = text + " holds the byte " + byteName(problem.byte) + ", which cannot be sent to the register";
       break;
+    case RecordEncodingProblem::Kind::BadParameter:
+      why = text + " is not one of the box's values (a whole number: " + problem.allowed + ")";
+      break;
   }
   return path + ": " + record + field + ": " + why + "; nothing was sent";
 }
@@ -80,16 +85,44 @@ std::optional<std::string> outputPathError(const std::filesystem::path& path) {
   return std::nullopt;
 }
 
-ExitCode loadTable(CommandContext& context, int page, const std::filesystem::path& path) {
+std::optional<std::string> otherTableError(const std::filesystem::path& path, int page) {
+  const std::optional<int> other = otherTableOfFile(path, page);
+  if (!other) return std::nullopt;
+  return path.string() + " has the extension of the " + tableInfo(*other).name + " table (." +
+         tableInfo(*other).extension + "), not of the " + tableInfo(page).name + " table (." +
+         tableInfo(page).extension + "); nothing was done";
+}
+
+static ExitCode loadTableInto(CommandContext& context, TableWorkspace& workspace, int page,
+                              const std::filesystem::path& path) {
+  if (auto error = otherTableError(path, page)) return context.usage(*error);
   if (isCsvPath(path)) {
     if (auto error = csvPageError(page)) return context.usage(*error);
-    const CsvLoadResult result = loadCsvFile(path, page, context.workspace());
+    const CsvLoadResult result = loadCsvFile(path, page, workspace);
     if (result.status == CsvLoadResult::Status::Ok) return ExitCode::Done;
     return context.usage(csvLoadFailureText(path.string(), page, result) + "; nothing was changed");
   }
-  const LoadResult result = loadTableFile(path, page, context.workspace());
-  if (result.status == LoadResult::Status::Ok) return ExitCode::Done;
-  return context.usage(loadFailureText(path.string(), page, result));
+  const LoadResult result = loadTableFile(path, page, workspace);
+  if (result.status != LoadResult::Status::Ok) return context.usage(loadFailureText(path.string(), page, result));
+  // The window keeps the text of a box the line has no value for; a command
+  // has no earlier text to keep, and would send those boxes empty.
+  if (isParameterPage(page) && result.values < tableInfo(page).fields)
+    return context.usage(path.string() + ": line 1 holds " + std::to_string(result.values) + " of the " +
+                         std::to_string(tableInfo(page).fields) + " values of the " + tableInfo(page).name +
+                         " table, each followed by \";\"; nothing was sent");
+  return ExitCode::Done;
+}
+
+ExitCode loadTable(CommandContext& context, int page, const std::filesystem::path& path) {
+  return loadTableInto(context, context.workspace(), page, path);
+}
+
+static TransferRange writeRange(const CommandContext& context, int page) {
+  if (page == kArticlesPage && context.options().range) {
+    const auto checked = checkCodingInterval(*context.options().range);
+    if (auto* interval = std::get_if<TransferRange>(&checked)) return *interval;
+  }
+  return wholeTableRange(page);
 }
 
 ExitCode loadRegisterCopy(CommandContext& context, int page, const std::filesystem::path& oldFile) {
@@ -97,26 +130,32 @@ ExitCode loadRegisterCopy(CommandContext& context, int page, const std::filesyst
     return context.usage("--changed-from applies to the grid tables (articles, operators, payments, departments, "
                          "header); " + std::string(tableInfo(page).name) + " is one record");
   TableWorkspace old;
-  const LoadResult result = loadTableFile(oldFile, page, old);
-  if (result.status != LoadResult::Status::Ok) return context.usage(loadFailureText(oldFile.string(), page, result));
-  context.compareWith(RegisterCopy::ofTable(old, page));
+  if (const ExitCode loaded = loadTableInto(context, old, page, oldFile); loaded != ExitCode::Done) return loaded;
+  // Row r of OLD and row r of FILE stand for the same device record.
+  context.compareWith(RegisterCopy::ofTable(old, page, writeRange(context, page)));
   return ExitCode::Done;
 }
 
 ExitCode checkWritable(CommandContext& context, int page, const std::filesystem::path& path) {
   std::optional<RecordEncodingProblem> problem;
-  if (isParameterPage(page)) {
+  if (isParameterPage(page))
     problem = findUnencodableParameters(context.workspace(), page);
-  } else {
-    TransferRange range = wholeTableRange(page);
-    if (page == kArticlesPage && context.options().range) {
-      const auto checked = checkCodingInterval(*context.options().range);
-      if (auto* interval = std::get_if<TransferRange>(&checked)) range = *interval;
+  else
+    problem = findUnencodableRecord(context.workspace(), page, writeRange(context, page));
+  if (problem) return context.usage(problemText(path.string(), *problem));
+  if (isGridPage(page) && !context.options().cut) {
+    const WritePlan all = planWrite(context.workspace(), page, writeRange(context, page), nullptr, false);
+    const CutFields cut = findCutFields(context.workspace(), page, all, 1);
+    if (cut.total > 0) {
+      const CutField& first = cut.listed.front();
+      return context.usage(path.string() + ": record " + std::to_string(first.row) + ", field " +
+                           std::to_string(first.field) + " (" + fieldName(page, first.field) + ") holds " +
+                           std::to_string(first.length) + " characters, the register takes " +
+                           std::to_string(first.width) + " (" + std::to_string(cut.total) +
+                           " such fields); nothing was sent (--cut sends the first characters)");
     }
-    problem = findUnencodableRecord(context.workspace(), page, range);
   }
-  if (!problem) return ExitCode::Done;
-  return context.usage(problemText(path.string(), *problem));
+  return ExitCode::Done;
 }
 
 ExitCode saveTable(CommandContext& context, int page, const std::filesystem::path& path) {

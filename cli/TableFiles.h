@@ -24,13 +24,20 @@ std::optional<std::string> outputPathError(const std::filesystem::path& path);
 // Why table `page` cannot be kept in a CSV file (a parameter table), or nullopt.
 std::optional<std::string> csvPageError(int page);
 
+// Why `path` cannot hold table `page`: its extension is another table's.
+std::optional<std::string> otherTableError(const std::filesystem::path& path, int page);
+
 // Loads `path` as the table of `page`, a CSV file when its extension is
-// ".csv"; Usage after saying why it failed.
+// ".csv"; Usage after saying why it failed. Refused: a file with another
+// table's extension, and a parameter line with fewer values than the table
+// has boxes.
 ExitCode loadTable(CommandContext& context, int page, const std::filesystem::path& path);
 
-// Loads `oldFile`, the file of `page` that the register is said to hold, as
-// the reference of a write of only the changed records. Grid tables only;
-// Usage after saying why it cannot be used.
+// Loads `oldFile`, the file of `page` that the register is said to hold (a
+// table file or CSV, in the row layout of the write: row r of OLD and row r
+// of FILE stand for the same device record), as the reference of a write of
+// only the changed records. Grid tables only; Usage after saying why it
+// cannot be used.
 ExitCode loadRegisterCopy(CommandContext& context, int page, const std::filesystem::path& oldFile);
 
 // Checks that every record of `page` that a write would send can be encoded

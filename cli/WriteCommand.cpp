@@ -31,7 +31,10 @@ ExitCode runWrite(CommandContext& context) {
   if (!old.empty())
     context.console().note(std::string(tableInfo(*page).name) + ": " + std::to_string(run.result.transferred.size()) +
                            " changed records sent, " + std::to_string(run.result.unchanged) + " unchanged (as in " +
-                           old + ")");
+                           old + ")" +
+                           (run.result.notKnown > 0
+                                ? ", " + std::to_string(run.result.notKnown) + " not known and not sent"
+                                : std::string()));
   if (code == ExitCode::Done)
     context.console().note(file.string() + " written into the " + tableInfo(*page).name + " table of register " +
                            std::to_string(context.options().ecr));

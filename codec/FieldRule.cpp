@@ -42,4 +42,9 @@ std::span<const FieldRule> gridFieldRules(int page) {
   }
 }
 
+int gridFieldWidth(int page, int field) {
+  const FieldRule& rule = gridFieldRules(page)[size_t(field - 1)];
+  return rule.kind == FieldRuleKind::FirstN || rule.kind == FieldRuleKind::FirstNZeroDefault ? rule.width : 0;
+}
+
 }  // namespace ks

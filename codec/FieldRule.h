@@ -23,4 +23,8 @@ struct FieldRule {
 // Throws std::out_of_range for any other page.
 std::span<const FieldRule> gridFieldRules(int page);
 
+// The width of field `field` (1 and up) of grid page `page`: the most bytes
+// the register takes, 0 for a field without a width.
+int gridFieldWidth(int page, int field);
+
 }  // namespace ks

@@ -27,6 +27,12 @@ bool FieldCursor::skip(int count) {
   return true;
 }
 
+std::string_view replyRecordData(std::string_view recordText) {
+  FieldCursor cursor(recordText);
+  if (!cursor.skip(kHeaderFields)) return {};
+  return cursor.rest();
+}
+
 GridDecode decodeGridRecord(int page, std::string_view recordText) {
   if (!isGridPage(page)) throw std::out_of_range("not a grid page");
   const int columns = tableInfo(page).fields;

@@ -21,6 +21,8 @@ class FieldCursor {
   std::optional<std::string_view> next();
   // Takes and drops up to `count` fields; false when fewer were there.
   bool skip(int count);
+  // What is left, unread.
+  std::string_view rest() const { return rest_; }
 
  private:
   std::string_view rest_;
@@ -38,6 +40,12 @@ struct GridDecode {
 // The data fields of a grid record read for page `page` (0 to 4). Columns
 // after k keep their text. Throws std::out_of_range for another page.
 GridDecode decodeGridRecord(int page, std::string_view recordText);
+
+// The record text of a read reply without its two header fields: the bytes
+// the register sent for the record's data, exactly (an unclosed tail and any
+// surplus fields included). Empty when the reply holds no more than the
+// header fields.
+std::string_view replyRecordData(std::string_view recordText);
 
 // The values for boxes 1..k of parameter page `page` (5 to 7); boxes after k
 // keep their text, fields after the last box are ignored. Throws

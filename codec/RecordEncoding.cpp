@@ -66,14 +66,6 @@ bool appendField(std::string& out, const FieldRule& rule, std::string_view cell)
   return false;
 }
 
-// Blanks and control characters (bytes 0x00 to 0x20) at both ends go.
-std::string_view trimControls(std::string_view text) {
-  auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 const TableInfo& parameterInfo(int page, size_t textCount) {
   if (!isParameterPage(page)) throw std::out_of_range("not a parameter page");
   const TableInfo& info = tableInfo(page);
@@ -88,6 +80,13 @@ const TableInfo* tableOfDevice(int deviceTable) {
 }
 
 }  // namespace
+
+std::string_view trimControls(std::string_view text) {
+  auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 std::string writeRequestPrefix(int deviceTable, int record) { return "W" + readReplyHeader(deviceTable, record); }
 

@@ -52,6 +52,10 @@ EncodedRecord gridRecordText(int page, const std::vector<std::string>& cells);
 // checkWriteRequestFits. Throws as gridRecordText.
 std::string parameterRecordText(int page, const std::vector<std::string>& texts);
 
+// A parameter box's text as it is sent: bytes 0x00 to 0x20 removed from both
+// ends.
+std::string_view trimControls(std::string_view text);
+
 // parameterRecordText with the check for a byte isSendableByte refuses left
 // inside a box after trimming (UnsendableCharacter naming the box).
 EncodedRecord parameterRecord(int page, const std::vector<std::string>& texts);

@@ -30,12 +30,25 @@ std::optional<LoadResult> readRecordLine(LineReader& reader, std::string& line, 
   return failure(LoadResult::Status::BadFormat, record, {}, errorText(errno));
 }
 
+// Record 1 as it stands in the file and as a save would write it back (a
+// field cut at a line end could otherwise make the saved line start so).
+std::optional<LoadResult> foreignFirstLine(int record, std::string_view line, const TableData& staging) {
+  if (record != 1) return std::nullopt;
+  ForeignStart foreign = foreignStart(line);
+  if (foreign == ForeignStart::None) foreign = foreignStart(composeLine(staging.record(1), false));
+  if (foreign == ForeignStart::None) return std::nullopt;
+  LoadResult result = failure(LoadResult::Status::NotATableFile, 1);
+  result.foreign = foreign;
+  return result;
+}
+
 LoadResult readGrid(LineReader& reader, TableData& staging, const std::function<void(int)>& progress) {
   std::string line;
   for (int r = 1; r <= staging.records(); ++r) {
     if (auto failed = readRecordLine(reader, line, r)) return *failed;
     GridLineSplit split = splitGridLine(line, staging.fields());
     for (size_t i = 0; i < split.fields.size(); ++i) staging.setText(r, int(i) + 1, std::move(split.fields[i]));
+    if (auto foreign = foreignFirstLine(r, line, staging)) return *foreign;
     if (!split.complete)
       return failure(LoadResult::Status::BadFormat, r, line.front() == ';' ? std::string() : line.substr(0, 1));
     if (progress) progress(r);
@@ -47,9 +60,13 @@ LoadResult readParameters(LineReader& reader, TableData& staging, const std::fun
   std::string line;
   if (auto failed = readRecordLine(reader, line, 1)) return *failed;
   std::vector<std::string> values = splitParameterLine(line, staging.fields());
+  const int found = int(values.size());
   for (size_t i = 0; i < values.size(); ++i) staging.setText(1, int(i) + 1, std::move(values[i]));
+  if (auto foreign = foreignFirstLine(1, line, staging)) return *foreign;
   if (progress) progress(1);
-  return {};
+  LoadResult read;
+  read.values = found;
+  return read;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "files/TableFileStart.h"
+
 namespace ks {
 
 class TableWorkspace;
@@ -17,14 +19,20 @@ struct LoadResult {
     CannotOpen,  // missing, no access, a folder, not a plain file: systemError says which
     CutShort,    // the file ended, or an empty line came, at `record`
     BadFormat,   // a grid line of `record` has too few fields, or the read failed (systemError)
+    NotATableFile,  // the first line starts with a byte-order mark or CSV headings (`foreign`)
   };
   Status status = Status::Ok;
   int record = 0;         // 1-based record where it failed; 0 with Ok and CannotOpen
   std::string firstChar;  // BadFormat: the line's first byte; empty when it is ";" or on a read failure
   std::string systemError;
+  ForeignStart foreign = ForeignStart::None;
+  // Parameter pages: the values the line held (boxes after them keep their
+  // text).
+  int values = 0;
 };
 
-// Loads table `page` (0 to 7) of `workspace` from `path`. Grid pages take
+// Loads table `page` (0 to 7) of `workspace` from `path`. A file whose first
+// line starts with a byte-order mark or CSV headings is refused. Grid pages take
 // their N records from the first N lines; a parameter page takes the values of
 // the first line, and boxes without a value keep their text. `progress` is
 // called after each record read. The loaded-file label is not touched.

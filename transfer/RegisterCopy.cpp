@@ -1,6 +1,6 @@
 #include "transfer/RegisterCopy.h"
 
-#include "codec/RecordEncoding.h"
+#include "codec/FieldLoss.h"
 
 namespace ks {
 
@@ -22,6 +22,10 @@ void RegisterCopy::set(int page, int record, std::string text) {
   if (auto* kept = slot(page, record)) *kept = std::move(text);
 }
 
+// Every record text a write sends ends with ";", so an empty copy never
+// equals one.
+void RegisterCopy::setDiffering(int page, int record) { set(page, record, std::string()); }
+
 void RegisterCopy::forget(int page, int record) {
   if (!isGridPage(page) || record < 1) return;
   auto& records = pages_[size_t(page)];
@@ -32,13 +36,20 @@ void RegisterCopy::forgetAll() {
   for (auto& records : pages_) records.clear();
 }
 
-RegisterCopy RegisterCopy::ofTable(const TableWorkspace& file, int page) {
+RegisterCopy RegisterCopy::ofTable(const TableWorkspace& file, int page, const TransferRange& rows) {
   RegisterCopy copy;
-  for (int record = 1; record <= tableInfo(page).records; ++record) {
-    EncodedRecord encoded = gridRecordText(page, file.record(page, record));
-    if (encoded.ok()) copy.set(page, record, std::move(encoded.text));
+  for (int row = rows.firstRow; row <= rows.lastRow; ++row) {
+    const int record = rows.deviceRecordOf(row);
+    if (auto text = losslessGridRecordText(page, file.record(page, row)))
+      copy.set(page, record, std::move(*text));
+    else
+      copy.setDiffering(page, record);
   }
   return copy;
+}
+
+RegisterCopy RegisterCopy::ofTable(const TableWorkspace& file, int page) {
+  return ofTable(file, page, wholeTableRange(page));
 }
 
 }  // namespace ks

@@ -1,15 +1,17 @@
 #pragma once
 // What the register holds as far as this program knows it: for each grid
-// page, the record text last read from or written to each device record. A
-// write of only the changed records sends the rows whose record text differs
-// from this copy; a record with no copy counts as changed. Texts are compared
-// as encoded for the register, so "12.5" and "12.50" are the same record.
+// page, the record text of each device record as the register sent it in a
+// read reply (the header fields left out) or acknowledged it in a write, byte
+// for byte. A write of only the changed records leaves out a row whose record
+// text equals its copy exactly (see transfer/ChangedRecords.h); a record
+// with no copy is one about which nothing is known.
 
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "transfer/CodingInterval.h"
 #include "workspace/Catalogue.h"
 #include "workspace/TableWorkspace.h"
 
@@ -20,12 +22,21 @@ class RegisterCopy {
   // The copy of device record `record` of grid page `page`, or nullptr.
   const std::string* find(int page, int record) const;
   void set(int page, int record, std::string text);
+  // The register holds something, but not what any write would send: the
+  // record counts as changed until it is read or written.
+  void setDiffering(int page, int record);
   void forget(int page, int record);
   // Forgets everything (another register, or none).
   void forgetAll();
 
-  // The copy a table file stands for: row r of grid page `page` of `file`
-  // as device record r. Rows that cannot be encoded have no copy.
+  // The copy a table file stands for, the file being in the row layout of
+  // the write it is compared with (a read with the same range makes it):
+  // row r of `rows` in `file` is what device record rows.deviceRecordOf(r)
+  // holds. The register's bytes are not known, so only a row whose encoding
+  // loses nothing (codec/FieldLoss.h) gives its record text; any other row
+  // counts as differing.
+  static RegisterCopy ofTable(const TableWorkspace& file, int page, const TransferRange& rows);
+  // The same for the whole table: row r as device record r.
   static RegisterCopy ofTable(const TableWorkspace& file, int page);
 
  private:

@@ -42,8 +42,7 @@ TransferEngine::TransferEngine(TransferState& state, TransferFrontEnd& frontEnd,
 }
 
 TransferResult TransferEngine::read() {
-  transferred_.clear();
-  unchanged_.reset();
+  beginOperation();
   if (!beginReadOrWrite()) return ended(TransferOutcome::NotConnected);
   state_.abortRequested = false;
   state_.progressCount = 0;
@@ -52,17 +51,8 @@ TransferResult TransferEngine::read() {
   return isParameterPage(page) ? readParameters(page) : readGrid(page);
 }
 
-TransferResult TransferEngine::write() {
-  transferred_.clear();
-  unchanged_.reset();
-  if (!beginReadOrWrite()) return ended(TransferOutcome::NotConnected);
-  const int page = frontEnd_.activePage();
-  return isParameterPage(page) ? writeParameters(page) : writeGrid(page);
-}
-
 TransferResult TransferEngine::clear() {
-  transferred_.clear();
-  unchanged_.reset();
+  beginOperation();
   attempts_.clear();
   if (!connected()) return ended(TransferOutcome::NotConnected);
   state_.skipRequested = false;
@@ -78,6 +68,12 @@ TransferResult TransferEngine::clear() {
     }
   }
   return clearPage(page);
+}
+
+void TransferEngine::beginOperation() {
+  transferred_.clear();
+  unchanged_.reset();
+  notKnown_ = 0;
 }
 
 // Not connected: the operator is told and nothing else happens. (Closing the
@@ -115,57 +111,11 @@ TransferResult TransferEngine::readParameters(int page) {
   return outcome(false, {});
 }
 
-TransferResult TransferEngine::writeParameters(int page) {
-  if (auto problem = findUnencodableParameters(workspace_, page)) return refuseUnencodable(*problem);
-  if (!writeParameterPage(page)) {
-    if (attempts_.lost()) return endLostConnection(page, false, false);
-    return ended(TransferOutcome::GivenUp, attempts_.givenUp());
-  }
-  transferred_.push_back(1);
-  frontEnd_.showMessage(MessageKind::Plain, messages::kParameterPageDone);
-  return outcome(false, {});
-}
-
 TransferResult TransferEngine::readGrid(int page) {
   TransferResult refusal;
   const std::optional<TransferRange> range = gridRange(page, refusal);
   if (!range) return refusal;
   return runGridTransfer(page, *range, TransferKind::Read, [this, page](int row) { return forReadTable(page, row); });
-}
-
-TransferResult TransferEngine::writeGrid(int page) {
-  // Every row is encoded before the confirmation and before the first is
-  // sent: a bad price in row 9000 must not leave the register with half a
-  // table, and every row that cannot be sent is listed at once, not one per
-  // attempt. A coding interval that will be refused after the confirmation
-  // has no rows to check.
-  const CodingIntervalInput input = frontEnd_.codingInterval();
-  const auto interval = input.use ? checkCodingInterval(input) : wholeTableRange(page);
-  if (const auto* checked = std::get_if<TransferRange>(&interval)) {
-    const TransferRange rows = page == kArticlesPage ? *checked : wholeTableRange(page);
-    EncodingProblems problems = findUnencodableRecords(workspace_, page, rows, kListedProblems);
-    if (problems.total > 0) {
-      frontEnd_.showEncodingProblems(problems.listed, problems.total);
-      TransferResult result = ended(TransferOutcome::UnencodableRecord);
-      result.problem = problems.listed.front();
-      return result;
-    }
-  }
-  if (!frontEnd_.confirm(messages::overwriteConfirmation(page))) return ended(TransferOutcome::Declined);
-  state_.abortRequested = false;
-  state_.progressCount = 0;
-  state_.deviceRecord = 0;
-  TransferResult refusal;
-  const std::optional<TransferRange> range = gridRange(page, refusal);
-  if (!range) return refusal;
-  // Only the changed records: a row the register holds already is passed
-  // over, and counted.
-  if (frontEnd_.onlyChangedRecords()) unchanged_ = 0;
-  return runGridTransfer(page, *range, TransferKind::Write, [this, page](int row) {
-    if (!unchanged_ || !heldByRegister(page, row)) return forProgram(page, row);
-    ++*unchanged_;
-    return true;
-  });
 }
 
 std::optional<TransferRange> TransferEngine::gridRange(int page, TransferResult& refusal) {
@@ -207,7 +157,8 @@ TransferResult TransferEngine::runGridTransfer(int page, const TransferRange& ra
   }
   const bool aborted = state_.abortRequested;
   std::string message = messages::transferEnd(kind, aborted, attempts_.givenUp());
-  if (unchanged_) message += "\n" + messages::changedRecordsSent(int(transferred_.size()), *unchanged_);
+  if (unchanged_)
+    message += "\n" + messages::changedRecordsSent(int(transferred_.size()), *unchanged_, notKnown_);
   finishTransfer(page, message, true);
   TransferResult result = outcome(aborted, attempts_.givenUp());
   result.lastRecordDone = lastDone;
@@ -313,6 +264,7 @@ TransferResult TransferEngine::outcome(bool aborted, const std::vector<int>& giv
                                 givenUp);
   result.transferred = transferred_;
   result.unchanged = unchanged_.value_or(0);
+  result.notKnown = notKnown_;
   return result;
 }
 

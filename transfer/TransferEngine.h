@@ -63,8 +63,10 @@ struct TransferResult {
   // Device records read, written or cleared, in record order.
   std::vector<int> transferred;
   // A write of only the changed records: the records of the range left out
-  // because the register holds them already.
+  // because the register holds them already, and those left out because
+  // nothing is known of them (not read, not edited).
   int unchanged = 0;
+  int notKnown = 0;
   // BadInterval: the failed check.
   std::optional<CodingIntervalError> interval;
   // UnencodableRecord: the first row that cannot be encoded.
@@ -114,6 +116,7 @@ class TransferEngine {
   // Rows of a write that cannot be encoded are listed up to this many.
   static constexpr size_t kListedProblems = 200;
 
+  void beginOperation();
   bool connected();
   bool beginReadOrWrite();
   TransferResult readGrid(int page);
@@ -134,9 +137,6 @@ class TransferEngine {
   // connection is over, then the one message that says where and why.
   TransferResult endLostConnection(int page, bool unlockPageControl, bool grid);
   TransferResult outcome(bool aborted, const std::vector<int>& givenUp) const;
-  // Whether grid row `row` of `page`, written as device record deviceRecord,
-  // is what the copy of the register holds already.
-  bool heldByRegister(int page, int row);
   void noteInCopy(int page, bool done, const std::string& text);
   TransferResult refuseUnencodable(const RecordEncodingProblem& problem);
   const OperatorPasswords& operatorPasswords();
@@ -153,9 +153,11 @@ class TransferEngine {
   RecordAttempts attempts_;
   std::optional<OperatorPasswords> passwords_;
   std::chrono::steady_clock::time_point nextRepaint_{};
-  // The operation in progress: records done, and left out as unchanged.
+  // The operation in progress: records done, left out as unchanged, and
+  // left out as not known.
   std::vector<int> transferred_;
   std::optional<int> unchanged_;
+  int notKnown_ = 0;
 };
 
 }  // namespace ks

@@ -7,6 +7,7 @@
 #include "codec/RecordDecoding.h"
 #include "codec/RecordEncoding.h"
 #include "link/Ecr.h"
+#include "transfer/RecordRead.h"
 #include "transfer/TransferEngine.h"
 #include "transfer/TransferMessages.h"
 #include "workspace/Catalogue.h"
@@ -40,27 +41,27 @@ bool TransferEngine::forReadTable(int page, int row) {
     return false;
   }
   const GridDecode decoded = decodeGridRecord(page, state_.recordBuffer);
-  for (size_t k = 0; k < decoded.fields.size(); ++k) workspace_.setText(page, row, int(k) + 1, decoded.fields[k]);
   if (decoded.incorrectData) {
-    noteInCopy(page, false, {});
     // The columns before the surplus field keep what was just stored.
+    for (size_t k = 0; k < decoded.fields.size(); ++k) workspace_.setText(page, row, int(k) + 1, decoded.fields[k]);
+    noteInCopy(page, false, {});
     frontEnd_.showMessage(MessageKind::Plain, messages::kIncorrectData);
     state_.abortRequested = true;
     return false;
   }
+  replaceRecordWithRead(workspace_, page, row, decoded.fields);
   workspace_.markRecordUnchanged(page, row);
-  // The copy holds the row as it would be written back, so that a write of
-  // the unchanged row finds it equal.
-  EncodedRecord encoded = gridRecordText(page, workspace_.record(page, row));
-  noteInCopy(page, encoded.ok(), encoded.text);
+  // The copy holds the register's own bytes: a short record, or one whose
+  // fields are written otherwise than a write would send them, counts as
+  // changed.
+  noteInCopy(page, true, std::string(replyRecordData(state_.recordBuffer)));
   repaintPaced();
   return true;
 }
 
 bool TransferEngine::readParameterPage(int page) {
   if (!attempts_.read(tableInfo(page).deviceTable, 1)) return false;
-  const std::vector<std::string> values = decodeParameterRecord(page, state_.recordBuffer);
-  for (size_t k = 0; k < values.size(); ++k) workspace_.setText(page, 1, int(k) + 1, values[k]);
+  replaceRecordWithRead(workspace_, page, 1, decodeParameterRecord(page, state_.recordBuffer));
   workspace_.markRecordUnchanged(page, 1);
   return true;
 }
@@ -77,15 +78,6 @@ bool TransferEngine::forProgram(int page, int row) {
   noteInCopy(page, written, text);
   if (written) workspace_.markRecordUnchanged(page, row);
   return written;
-}
-
-bool TransferEngine::heldByRegister(int page, int row) {
-  if (!options_.copy) return false;
-  const std::string* held = options_.copy->find(page, state_.deviceRecord);
-  if (!held) return false;
-  auto encoded = encodeGridRow(workspace_, page, row, state_.deviceRecord);
-  const auto* text = std::get_if<std::string>(&encoded);
-  return text && *text == *held;
 }
 
 // A record that was not transferred may hold anything now: its copy goes.

@@ -62,6 +62,9 @@ std::string encodingProblem(const RecordEncodingProblem& problem) {
       what = ": " + text + " содержит " + (problem.byte == ';' ? "знак " : "байт ") + byteName(problem.byte) +
              ", его нельзя передать в ЭККА.";
       break;
+    case RecordEncodingProblem::Kind::BadParameter:
+      what = ": " + text + " — нужно целое число: " + problem.allowed + ".";
+      break;
   }
   return where + what;
 }
@@ -72,8 +75,36 @@ std::string invalidOperatorPassword(const InvalidOperatorPassword& error) {
          "\nВ ЭККА ничего не записано.";
 }
 
-std::string changedRecordsSent(int sent, int unchanged) {
-  return "Записано изменённых записей: " + std::to_string(sent) + ", без изменений: " + std::to_string(unchanged);
+std::string writeConfirmation(int page, const WritePlan* plan, bool onlyChanged) {
+  std::string text = overwriteConfirmation(page);
+  if (!plan) return text;
+  text += "\nБудет записано записей: " + std::to_string(plan->toSend) + ".";
+  if (plan->notKnown == 0) return text;
+  const std::string count = std::to_string(plan->notKnown);
+  if (onlyChanged) return text + "\nНе прочитано из ЭККА и не будет отправлено: " + count + ".";
+  return text + "\nСтрок, не прочитанных из ЭККА: " + count + ". Они будут записаны поверх записей ЭККА.";
+}
+
+std::string cutFieldsQuestion(int page, const CutFields& cut) {
+  // A long list would push the buttons off the screen.
+  constexpr size_t kShown = 10;
+  std::string text = "Тексты длиннее своего поля: " + std::to_string(cut.total) +
+                     ". В ЭККА будут записаны только их первые знаки:";
+  for (size_t i = 0; i < cut.listed.size() && i < kShown; ++i) {
+    const CutField& field = cut.listed[i];
+    text += "\nСтрока " + rowLabel(page, field.row) + ", столбец " +
+            quoted(tableInfo(page).headings[size_t(field.field)]) + ": " + std::to_string(field.length) +
+            " знаков, в ЭККА — первые " + std::to_string(field.width) + ".";
+  }
+  if (size_t(cut.total) > kShown) text += "\n…";
+  return text + "\nЗаписать с обрезкой?";
+}
+
+std::string changedRecordsSent(int sent, int unchanged, int notKnown) {
+  std::string text =
+      "Записано изменённых записей: " + std::to_string(sent) + ", без изменений: " + std::to_string(unchanged);
+  if (notKnown > 0) text += ", не прочитано из ЭККА, не отправлено: " + std::to_string(notKnown);
+  return text;
 }
 
 std::string transferEnd(TransferKind kind, bool aborted, const std::vector<int>& givenUp) {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "transfer/ChangedRecords.h"
 #include "transfer/CodingInterval.h"
+#include "transfer/CutFields.h"
 #include "transfer/OperatorPasswordSettings.h"
 #include "transfer/TransferFrontEnd.h"
 #include "transfer/WriteRangeCheck.h"
@@ -36,9 +38,23 @@ std::string encodingProblemsHeading(size_t listed, int total);
 // A stored default operator password that the clear cannot use.
 std::string invalidOperatorPassword(const InvalidOperatorPassword& error);
 
+// The question before a grid write: the confirmation and, when the rows to
+// write are known (`plan`), how many records will be sent; a full write over
+// a register whose read was stopped adds that the rows not read will
+// overwrite its records; a write of only the changed records, how many rows
+// are left out because nothing is known of them.
+std::string writeConfirmation(int page, const WritePlan* plan, bool onlyChanged);
+
+// Before a write that would cut texts longer than their fields: the fields
+// (row, column, length, width), the first ones listed, and the question
+// whether to write them cut.
+std::string cutFieldsQuestion(int page, const CutFields& cut);
+
 // The line added to the end message of a write of only the changed
-// records: how many were sent and how many left out as unchanged.
-std::string changedRecordsSent(int sent, int unchanged);
+// records: how many were sent, how many left out as unchanged, and how many
+// left out because they were neither read nor edited (said only when some
+// were).
+std::string changedRecordsSent(int sent, int unchanged, int notKnown = 0);
 
 // The end of a grid transfer or a clear: "Операция завершена успешно" or
 // "Операция прервана"; a run that went to its end but gave records up says

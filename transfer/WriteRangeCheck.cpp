@@ -1,5 +1,6 @@
 #include "transfer/WriteRangeCheck.h"
 
+#include "codec/ParameterRule.h"
 #include "codec/RecordEncoding.h"
 
 namespace ks {
@@ -64,10 +65,31 @@ EncodingProblems findUnencodableRecords(const TableWorkspace& workspace, int pag
   return problems;
 }
 
-std::optional<RecordEncodingProblem> findUnencodableParameters(const TableWorkspace& workspace, int page) {
+std::vector<RecordEncodingProblem> findParameterProblems(const TableWorkspace& workspace, int page) {
+  std::vector<RecordEncodingProblem> problems;
+  for (int field = 1; field <= tableInfo(page).fields; ++field) {
+    const std::string& text = workspace.text(page, 1, field);
+    if (auto bad = checkParameterBox(page, field, text)) {
+      RecordEncodingProblem problem;
+      problem.kind = RecordEncodingProblem::Kind::BadParameter;
+      problem.page = page;
+      problem.row = 1;
+      problem.field = field;
+      problem.text = text;
+      problem.allowed = bad->allowed;
+      problems.push_back(std::move(problem));
+    }
+  }
+  if (!problems.empty()) return problems;
   auto encoded = encodeParameterPage(workspace, page);
-  if (auto* problem = std::get_if<RecordEncodingProblem>(&encoded)) return *problem;
-  return std::nullopt;
+  if (auto* problem = std::get_if<RecordEncodingProblem>(&encoded)) problems.push_back(std::move(*problem));
+  return problems;
+}
+
+std::optional<RecordEncodingProblem> findUnencodableParameters(const TableWorkspace& workspace, int page) {
+  std::vector<RecordEncodingProblem> problems = findParameterProblems(workspace, page);
+  if (problems.empty()) return std::nullopt;
+  return std::move(problems.front());
 }
 
 }  // namespace ks

@@ -21,6 +21,7 @@ struct RecordEncodingProblem {
     TooLong,            // the record text does not fit in a write request
     TooLongForReadBack, // the register's read reply could not hold it
     Unsendable,         // `field` holds `byte`, which isSendableByte refuses
+    BadParameter,       // a parameter box that is not a number or not one of its values (`allowed`)
   };
   Kind kind = Kind::NotANumber;
   int page = 0;
@@ -28,6 +29,7 @@ struct RecordEncodingProblem {
   int field = 0;       // the column or box (1 and up); 0 for the whole record
   std::string text;    // the text of that column or box (Windows-1251)
   unsigned char byte = 0;  // Unsendable: the byte
+  std::string allowed;     // BadParameter: the box's values, "0 - 250"
   bool operator==(const RecordEncodingProblem&) const = default;
 };
 
@@ -54,7 +56,14 @@ struct EncodingProblems {
 EncodingProblems findUnencodableRecords(const TableWorkspace& workspace, int page, const TransferRange& range,
                                         size_t limit);
 
-// The same for parameter page `page` (5 to 7), written as record 1.
+// The same for parameter page `page` (5 to 7), written as record 1: the
+// first box that breaks the box rule (codec/ParameterRule.h), or else why
+// the record cannot be encoded.
 std::optional<RecordEncodingProblem> findUnencodableParameters(const TableWorkspace& workspace, int page);
+
+// Every box of parameter page `page` that breaks the box rule, in box order,
+// or else the one reason the record cannot be encoded; empty when it can be
+// written.
+std::vector<RecordEncodingProblem> findParameterProblems(const TableWorkspace& workspace, int page);
 
 }  // namespace ks

@@ -3,6 +3,7 @@
 #include <QList>
 #include <algorithm>
 
+#include "codec/FieldRule.h"
 #include "codec/SendableText.h"
 #include "workspace/Cp1251.h"
 
@@ -34,6 +35,12 @@ QString refusalReason(const QString& text) {
     return QStringLiteral("Управляющие символы (перевод строки, табуляция) в тексте недопустимы.");
   }
   return {};
+}
+
+QString widthRefusal(int page, int field, const QString& edited, const std::string& stored) {
+  const int width = gridFieldWidth(page, field);
+  if (width == 0 || edited.size() <= width || edited.size() <= qsizetype(stored.size())) return {};
+  return QStringLiteral("В поле не более %1 знаков: ЭККА не примет больше.").arg(width);
 }
 
 EditAcceptance acceptEditedText(const QString& text) {

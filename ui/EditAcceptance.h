@@ -40,4 +40,10 @@ EditAcceptance acceptEdit(const std::string& stored, const QString& edited);
 // Why `text` cannot be stored, in one sentence; empty when it can.
 QString refusalReason(const QString& text);
 
+// Why `edited` cannot go into field `field` of grid page `page`, whose cell
+// holds `stored`: it is longer than the field's width (codec/FieldRule.h),
+// and longer than the text already there (a longer text loaded from a file
+// or read stays until it is shortened). Empty when it can.
+QString widthRefusal(int page, int field, const QString& edited, const std::string& stored);
+
 }  // namespace ks

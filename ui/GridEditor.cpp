@@ -125,7 +125,9 @@ void GridEditor::paste(int page) {
       pasted.lastRecord = std::max(pasted.lastRecord, record);
       pasted.lastField = std::max(pasted.lastField, field);
       // The same acceptance as typing.
-      if (const QString why = refusalReason(rows[i][j]); !why.isEmpty()) {
+      QString why = refusalReason(rows[i][j]);
+      if (why.isEmpty()) why = widthRefusal(page, field, rows[i][j], workspace_.text(page, record, field));
+      if (!why.isEmpty()) {
         if (++refusedCount <= kNamedCells)
           refused << QStringLiteral("Ряд %1, «%2»: %3").arg(record).arg(heading(page, field), why);
         continue;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "codec/ParameterRule.h"
 #include "ui/EditAcceptance.h"
 #include "workspace/Cp1251.h"
 
@@ -55,6 +56,16 @@ void ParameterPage::commit(int field, const QString& text) {
   if (!accepted.bytes) {
     show(field);
     emit editRefused(accepted.refusal);
+    return;
+  }
+  // A box takes what its field may hold. A text that broke the rule already
+  // (read or loaded so) may be mended step by step; the write checks it.
+  const auto bad = checkParameterBox(page_, field, *accepted.bytes);
+  if (bad && !checkParameterBox(page_, field, workspace_.text(page_, 1, field))) {
+    show(field);
+    emit editRefused(QStringLiteral("В поле «%1» — целое число: %2. Прежний текст оставлен.")
+                         .arg(QString::fromUtf8(tableInfo(page_).boxes.at(size_t(field - 1)).label),
+                              QString::fromStdString(bad->allowed)));
     return;
   }
   workspace_.setText(page_, 1, field, std::move(*accepted.bytes));

@@ -80,6 +80,12 @@ FileMessage loadFailureMessage(const LoadResult& result) {
     case LoadResult::Status::CutShort:
       return {QStringLiteral("Конец файла! \n В файле неверное число записей!"),
               QStringLiteral("Незапланированный конец файла")};
+    case LoadResult::Status::NotATableFile:
+      return {(result.foreign == ForeignStart::ByteOrderMark
+                   ? QStringLiteral("Строка 1 начинается с метки порядка байтов UTF-8")
+                   : QStringLiteral("Строка 1 — заголовки столбцов CSV")) +
+                  QStringLiteral(": это не файл таблицы (файл CSV открывается как «CSV (*.csv)»).\nТаблица не изменена."),
+              QStringLiteral("Неверный формат файла")};
     case LoadResult::Status::BadFormat:
     case LoadResult::Status::Ok:
       break;

@@ -1,5 +1,6 @@
 #include "ui/TableGridModel.h"
 
+#include "codec/FieldRule.h"
 #include "ui/EditAcceptance.h"
 
 namespace ks {
@@ -22,6 +23,12 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  // A column with a width says it in its heading's hint.
+  if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && section >= 0 && section < info_.fields) {
+    if (const int width = gridFieldWidth(page_, section + 1); width > 0)
+      return QString::fromUtf8(info_.headings[size_t(section) + 1]) +
+             QStringLiteral("\nНе более %1 знаков").arg(width);
+  }
   if (role == Qt::FontRole || role == Qt::ToolTipRole) {
     const std::optional<QFont>* font = &rowLabelFont_;
     if (orientation == Qt::Horizontal)
@@ -49,6 +56,10 @@ Qt::ItemFlags TableGridModel::flags(const QModelIndex& index) const {
 bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole || !editable_) return false;
   const std::string& stored = workspace_.text(page_, index.row() + 1, index.column() + 1);
+  if (const QString why = widthRefusal(page_, index.column() + 1, value.toString(), stored); !why.isEmpty()) {
+    emit editRefused(why + QStringLiteral(" Прежний текст оставлен."));
+    return false;
+  }
   EditAcceptance accepted = acceptEdit(stored, value.toString());
   if (!accepted.bytes) {
     emit editRefused(accepted.refusal);

@@ -3,6 +3,7 @@
 // the window handle pending messages between records, so Stop, Close,
 // About and Connect/Disconnect work while they run.
 
+#include <QLineEdit>
 #include <QStringList>
 #include <QTabWidget>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "transfer/TransferEngine.h"
 #include "transfer/TransferMessages.h"
 #include "ui/GridEditor.h"
+#include "ui/ParameterPage.h"
 #include "ui/StringGrid.h"
 #include "ui/Unit1.h"
 
@@ -109,6 +111,11 @@ void TForm1::showEncodingProblems(const std::vector<RecordEncodingProblem>& prob
                         [this, problems](int entry) {
                           const RecordEncodingProblem& problem = problems.at(size_t(entry));
                           StringGrid* g = grid(problem.page);
+                          if (ParameterPage* boxes = parameterPage(problem.page)) {
+                            PageControl1->setCurrentIndex(problem.page);
+                            boxes->box(std::max(problem.field, 1))->setFocus();
+                            return;
+                          }
                           if (!g) return;
                           PageControl1->setCurrentIndex(problem.page);
                           g->selectCell(problem.row, std::max(problem.field, 1));

@@ -73,6 +73,14 @@ bool TableWorkspace::isChanged(int page) const {
   return differing_[size_t(page)] > 0;
 }
 
+bool TableWorkspace::isRecordChanged(int page, int record) const {
+  const TableData& table = this->table(page);
+  const TableData& kept = kept_[size_t(page)];
+  for (int field = 1; field <= table.fields(); ++field)
+    if (table.text(record, field) != kept.text(record, field)) return true;
+  return false;
+}
+
 void TableWorkspace::markUnchanged(int page) {
   tableInfo(page);
   kept_[size_t(page)] = tables_[size_t(page)];

@@ -58,6 +58,9 @@ class TableWorkspace {
   // empty). Every way of changing a text counts, and changing a text back
   // clears the mark again.
   bool isChanged(int page) const;
+  // Whether one record differs from what it held when the page was last
+  // kept (as isChanged, for one record).
+  bool isRecordChanged(int page, int record) const;
   // The page's texts as they stand now are the ones kept (a file was opened
   // or saved).
   void markUnchanged(int page);

@@ -74,24 +74,44 @@ TEST(CliChanged, OnlyRecordsWhoseTextDiffersAreSent) {
   EXPECT_TRUE(writeRequests(sim.trace(), 0).empty());
 }
 
-// With --range the rows go to other device records: each row is compared
-// with the record it goes to, which is that record's row of OLD.
-TEST(CliChanged, RangeComparesEachRowWithTheRecordItGoesTo) {
-  SimProcess sim;
+// OLD is in the row layout of the write, as a read with the same --range
+// makes it: row r of OLD and row r of FILE stand for the same device record.
+TEST(CliChanged, RangeComparesRowRWithRowROfOld) {
   TestFolder folder;
-  writeFile(folder / "new.art", gridFile(10000, articleRow));
-  writeFile(folder / "old.art", gridFile(10000, [](int r) {
-              auto row = r > 800 && r <= 1000 ? articleRow(r - 800) : articleRow(r);
-              if (r == 850) row[2] = "9.99";
+  seedArticles(folder);
+  SimProcess sim({"--state", folder / "state"});
+  const CtlResult read =
+      runCtl(folder, {"--port", sim.linkPath(), "--range", "1:3@11", "read", "articles", "old.art"});
+  ASSERT_EQ(read.exitCode, 0) << read.err;
+  const std::string old = fileText(folder / "old.art");
+  ASSERT_EQ(fileLine(old, 1), encodedRow(kArticles, articleRow(11)));
+  writeFile(folder / "new.art", gridFile(10000, [&](int r) {
+              auto row = r <= 3 ? articleRow(r + 10) : std::vector<std::string>(10);
+              if (r == 1) row[2] = "7.77";
               return row;
             }));
-  const CtlResult result = runCtl(folder, {"--port", sim.linkPath(), "--range", "1:200@801", "--changed-from",
+  sim.clearTrace();
+  const CtlResult result = runCtl(folder, {"--port", sim.linkPath(), "--range", "1:3@11", "--changed-from",
                                            "old.art", "write", "articles", "new.art"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_NE(result.err.find("1 changed records sent, 199 unchanged"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("1 changed records sent, 2 unchanged"), std::string::npos) << result.err;
   sim.sync();
-  EXPECT_EQ(writeRequests(sim.trace(), 0), (std::vector<int>{850}));
-  EXPECT_EQ(sim.storedRecords(0).at(850), encodedRow(kArticles, articleRow(50)));
+  EXPECT_EQ(writeRequests(sim.trace(), 0), (std::vector<int>{11}));
+  auto sent = articleRow(11);
+  sent[2] = "7.77";
+  EXPECT_EQ(sim.storedRecords(0).at(11), encodedRow(kArticles, sent));
+}
+
+// OLD may be a CSV file, as FILE may.
+TEST(CliChanged, OldMayBeCsv) {
+  SimProcess sim;
+  TestFolder folder;
+  writeFile(folder / "d.otd", gridFile(20, [](int r) { return std::vector<std::string>{"Dept " + std::to_string(r)}; }));
+  ASSERT_EQ(runCtl(folder, {"convert", "d.otd", "d.csv"}).exitCode, 0);
+  const CtlResult result =
+      runCtl(folder, {"--port", sim.linkPath(), "--changed-from", "d.csv", "write", "departments", "d.otd"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("0 changed records sent, 20 unchanged"), std::string::npos) << result.err;
 }
 
 TEST(CliChanged, RefusedWhereItDoesNotApply) {
@@ -105,6 +125,8 @@ TEST(CliChanged, RefusedWhereItDoesNotApply) {
       {{"--changed-from", "d.otd", "read", "departments", "x.otd"}, "applies to write only"},
       {{"--changed-from", "svc.slu", "write", "service", "svc.slu"}, "applies to the grid tables"},
       {{"--changed-from", "missing.otd", "write", "departments", "d.otd"}, "missing.otd"},
+      {{"--changed-from", "old.art", "write", "departments", "d.otd"},
+       "old.art has the extension of the articles table (.ART), not of the departments table (.OTD)"},
   };
   for (const auto& c : cases) {
     const CtlResult result = runCtl(folder, c.arguments);

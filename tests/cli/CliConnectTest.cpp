@@ -81,6 +81,19 @@ TEST(CliConnect, UsageErrorsAndBadFilesExitTwoWithNothingSent) {
   writeFile(folder / "bad/operators.opr", ";;;\r\n");
   writeFile(folder / "short.otd", "one;\r\ntwo;\r\n");
   writeFile(folder / "fields.opr", "1;first;0;\r\n2;second\r\n");
+  // Parameter lines with fewer values than the table's boxes.
+  writeFile(folder / "p.pak", "1;2;3\n");
+  std::filesystem::create_directory(folder / "pac");
+  writeFile(folder / "pac/receipt.pac", "no separators here\r\n");
+  // The tool's own CSV, or one without its byte-order mark, under a table
+  // file's name; a parameter file starting with the mark.
+  std::filesystem::create_directory(folder / "csv");
+  writeFile(folder / "csv/departments.otd", "\xEF\xBB\xBFРяд;Название отдела (22 символа)\r\n1;Хліб\r\n");
+  writeFile(folder / "heading.otd", "Ряд,Название отдела (22 символа)\r\n1,Хліб\r\n");
+  writeFile(folder / "bom.pak", "\xEF\xBB\xBF" "1;0;0;0;0;0;0;0;3;0;\r\n");
+  writeFile(folder / "bad.pak", "12a;0;0;0;0;0;9;0;3;0;\r\n");
+  writeFile(folder / "long.otd", gridFile(20, [](int r) { return std::vector<std::string>{r == 3 ? std::string(30, 'N') : "x"}; }));
+  writeFile(folder / "a.art", gridFile(10000, [](int r) { return std::vector<std::string>(10, std::to_string(r)); }));
   const std::string port = sim.linkPath();
   struct Case {
     std::vector<std::string> arguments;
@@ -106,6 +119,17 @@ TEST(CliConnect, UsageErrorsAndBadFilesExitTwoWithNothingSent) {
       {{"--port", port, "restore", "empty"}, "no table file"},
       {{"--port", port, "restore", "twice"}, "more than one file for the departments table: a.otd, b.OTD"},
       {{"--port", port, "restore", "bad"}, "operators.opr: the file ends"},
+      {{"--port", port, "write", "register", "p.pak"}, "p.pak: line 1 holds 2 of the 10 values"},
+      {{"--port", port, "restore", "pac"}, "receipt.pac: line 1 holds 0 of the 8 values"},
+      {{"--port", port, "restore", "csv"}, "departments.otd: line 1 starts with a UTF-8 byte-order mark"},
+      {{"--port", port, "write", "departments", "heading.otd"}, "heading.otd: line 1 starts with CSV column headings"},
+      {{"--port", port, "write", "register", "bom.pak"}, "bom.pak: line 1 starts with a UTF-8 byte-order mark"},
+      {{"--port", port, "write", "register", "bad.pak"}, "bad.pak: the record, field 1 (Номер аппарата:): \"12a\" is not"},
+      {{"--port", port, "write", "departments", "long.otd"},
+       "long.otd: record 3, field 1 (Название отдела (22 символа)) holds 30 characters, the register takes 22"},
+      {{"--port", port, "write", "departments", "a.art"},
+       "a.art has the extension of the articles table (.ART), not of the departments table (.OTD)"},
+      {{"--port", port, "read", "departments", "x.art"}, "x.art has the extension of the articles table"},
   };
   for (const Case& c : cases) {
     const CtlResult result = runCtl(folder, c.arguments);

@@ -108,6 +108,39 @@ TEST(CliTransfer, RangeMapsArticleRowsOntoDeviceRecords) {
   EXPECT_EQ(fileLine(updated, 10000), fileLine(file, 10000));
 }
 
+// A record read replaces its whole row of the file: a short record empties
+// the fields it did not carry, an empty record (its header fields only) the
+// whole row. Only the rows of the range change.
+TEST(CliTransfer, ARangeReadReplacesWholeRows) {
+  TestFolder folder;
+  std::filesystem::create_directories(folder / "state");
+  writeFile(folder / "state/table-0.txt", "29\t" + encodedRow(kArticles, articleRow(29)) + "\n30\t" +
+                                              encodedRow(kArticles, articleRow(30)) + "\n31\t31;Short;\n32\t\n33\t\n");
+  SimProcess sim({"--state", folder / "state"});
+  const std::string file = gridFile(10000, articleRow);
+  writeFile(folder / "items.art", file);
+  const CtlResult read =
+      runCtl(folder, {"--port", sim.linkPath(), "--range", "17:21@29", "read", "articles", "items.art"});
+  ASSERT_EQ(read.exitCode, 0) << read.err;
+  const std::string updated = fileText(folder / "items.art");
+  EXPECT_EQ(fileLine(updated, 16), fileLine(file, 16));
+  EXPECT_EQ(fileLine(updated, 17), encodedRow(kArticles, articleRow(29)));
+  EXPECT_EQ(fileLine(updated, 19), "31;Short;;;;;;;;;");
+  EXPECT_EQ(fileLine(updated, 20), ";;;;;;;;;;");
+  EXPECT_EQ(fileLine(updated, 21), ";;;;;;;;;;");
+  EXPECT_EQ(fileLine(updated, 22), fileLine(file, 22));
+}
+
+// With --cut a text longer than its field goes as its first characters.
+TEST(CliTransfer, CutSendsTheFirstCharactersOfALongText) {
+  SimProcess sim;
+  TestFolder folder;
+  writeFile(folder / "long.otd", gridFile(20, [](int r) { return std::vector<std::string>{std::string(r == 3 ? 30 : 5, 'N')}; }));
+  const CtlResult result = runCtl(folder, {"--port", sim.linkPath(), "--cut", "write", "departments", "long.otd"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(sim.storedRecords(10).at(3), std::string(22, 'N') + ";");
+}
+
 TEST(CliTransfer, ClearWritesTheDefaultRecordsWithThePasswordSetting) {
   SimProcess sim;
   TestFolder folder;

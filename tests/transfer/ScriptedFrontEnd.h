@@ -10,6 +10,7 @@
 
 #include "transfer/TransferFrontEnd.h"
 #include "transfer/TransferState.h"
+#include "transfer/WriteRangeCheck.h"
 
 namespace ks {
 
@@ -23,6 +24,8 @@ class ScriptedFrontEnd : public TransferFrontEnd {
   int page = 0;
   CodingIntervalInput interval;
   bool confirmAnswer = true;
+  bool onlyChanged = false;  // "Только изменённые записи"
+  int stopAtPass = 0;        // Stop is pressed during this pass (0: never)
   std::deque<ErrorDialogAnswer> dialogAnswers;  // an empty script closes the dialog
 
   // Record.
@@ -35,10 +38,17 @@ class ScriptedFrontEnd : public TransferFrontEnd {
   std::vector<RecordFailure> failures;  // what each error dialog was shown for
   std::vector<std::string> lostConnections;  // reasons given to connectionLost
   int repaints = 0;
+  std::vector<RecordEncodingProblem> problems;  // every list of rows or boxes that cannot be written
 
-  void processPendingMessages() override { ++passes; }
+  void processPendingMessages() override {
+    if (++passes == stopAtPass) state_->abortRequested = true;
+  }
   void repaint() override { ++repaints; }
   void showMessage(MessageKind kind, const std::string& text) override { messages.emplace_back(kind, text); }
+  void showEncodingProblems(const std::vector<RecordEncodingProblem>& listed, int total) override {
+    problems.insert(problems.end(), listed.begin(), listed.end());
+    TransferFrontEnd::showEncodingProblems(listed, total);
+  }
   bool confirm(const std::string& text) override {
     confirmations.push_back(text);
     return confirmAnswer;
@@ -67,6 +77,7 @@ class ScriptedFrontEnd : public TransferFrontEnd {
   void setTopRow(int, int) override {}
   int activePage() const override { return page; }
   CodingIntervalInput codingInterval() const override { return interval; }
+  bool onlyChangedRecords() const override { return onlyChanged; }
   void connectionLost(const std::string& reason) override { lostConnections.push_back(reason); }
 
  private:

@@ -315,6 +315,120 @@ TEST_F(TransferEngineTest, ClearOfAParameterPageNamesItAndWritesNothing) {
   EXPECT_EQ(frontEnd_.passes, 1);
 }
 
+// The device records of `table` for which a write request went out.
+std::vector<int> writeRequests(const Trace& trace, int table) {
+  const Bytes sent = sentBytes(trace);
+  const std::string text(sent.begin(), sent.end());
+  const std::string head = "\nW" + std::to_string(table) + ";";
+  std::vector<int> records;
+  for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1))
+    records.push_back(std::stoi(text.substr(at + head.size())));
+  return records;
+}
+
+// A read stopped after record 5, two edits: "only changed" sends the two
+// edits and none of the rows that were never read, and says so before and
+// after; a full write warns that those rows overwrite the register's records.
+TEST_F(TransferEngineTest, OnlyChangedAfterAStoppedReadSendsOnlyTheEdits) {
+  connect(kOperators);
+  frontEnd_.stopAtPass = 6;
+  EXPECT_EQ(engine().read().outcome, TransferOutcome::Aborted);
+  workspace_.setText(kOperators, 1, 2, "Anna");
+  workspace_.setText(kOperators, 12, 2, "Olena");
+  frontEnd_.stopAtPass = 0;
+  frontEnd_.onlyChanged = true;
+  sim_->clearTrace();
+  const TransferResult result = engine().write();
+  sim_->sync();
+  EXPECT_EQ(result.outcome, TransferOutcome::Completed);
+  EXPECT_EQ(writeRequests(sim_->trace(), 3), (std::vector<int>{1, 12}));
+  EXPECT_EQ(result.unchanged, 4);
+  EXPECT_EQ(result.notKnown, 14);
+  EXPECT_EQ(frontEnd_.confirmations.back(), messages::overwriteConfirmation(kOperators) +
+                                                "\nБудет записано записей: 2.\nНе прочитано из ЭККА и не будет "
+                                                "отправлено: 14.");
+  EXPECT_EQ(message(1), std::string(messages::kDone) +
+                            "\nЗаписано изменённых записей: 2, без изменений: 4, не прочитано из ЭККА, не "
+                            "отправлено: 14");
+  EXPECT_EQ(sim_->storedRecords(3).at(20), cp1251("20;Оператор20;0;"));
+
+  frontEnd_.onlyChanged = false;
+  frontEnd_.confirmAnswer = false;
+  engine().write();
+  EXPECT_EQ(frontEnd_.confirmations.back(), messages::overwriteConfirmation(kOperators) +
+                                                "\nБудет записано записей: 20.\nСтрок, не прочитанных из ЭККА: 14. "
+                                                "Они будут записаны поверх записей ЭККА.");
+}
+
+// A record read replaces its whole row: a short record empties the columns
+// it did not carry, a record of the header fields only empties the row. The
+// copy holds the register's own bytes, so both count as changed after.
+TEST_F(TransferEngineTest, ARecordReadReplacesItsWholeRowAndItsCopyIsTheReply) {
+  connect(kOperators);
+  seed(3, 2, 2, "55;");
+  seed(3, 3, 3, "");
+  for (int row : {2, 3})
+    for (int field = 1; field <= 3; ++field) workspace_.setText(kOperators, row, field, "old");
+  EXPECT_EQ(engine().read().outcome, TransferOutcome::Completed);
+  EXPECT_EQ(workspace_.record(kOperators, 2), (std::vector<std::string>{"55", "", ""}));
+  EXPECT_EQ(workspace_.record(kOperators, 3), (std::vector<std::string>{"", "", ""}));
+
+  frontEnd_.onlyChanged = true;
+  sim_->clearTrace();
+  const TransferResult result = engine().write();
+  sim_->sync();
+  EXPECT_EQ(writeRequests(sim_->trace(), 3), (std::vector<int>{2, 3}));
+  EXPECT_EQ(result.unchanged, 18);
+  EXPECT_EQ(sim_->storedRecords(3).at(2), "55;;;");
+}
+
+// A read reply's fields replace the parameter page's boxes the same way.
+TEST_F(TransferEngineTest, AParameterRecordReadReplacesEveryBox) {
+  connect(kReceipt);
+  seed(5, 1, 1, "1;2;");
+  for (int field = 1; field <= 8; ++field) workspace_.setText(kReceipt, 1, field, "9");
+  EXPECT_EQ(engine().read().outcome, TransferOutcome::Completed);
+  EXPECT_EQ(workspace_.record(kReceipt, 1), (std::vector<std::string>{"1", "2", "", "", "", "", "", ""}));
+}
+
+// A parameter page is checked box by box before it is sent, as grid cells
+// are: every box that is not one of its values is listed, nothing is sent.
+TEST_F(TransferEngineTest, AParameterPageWithBadBoxesSendsNothingAndListsThem) {
+  connect(kRegister);
+  const std::vector<std::string> boxes = {"12a", "0", "1", "250", "1", "0", "0", "9", "8", "10000"};
+  for (size_t i = 0; i < boxes.size(); ++i) workspace_.setText(kRegister, 1, int(i) + 1, boxes[i]);
+  const TransferResult result = engine().write();
+  sim_->sync();
+  EXPECT_EQ(result.outcome, TransferOutcome::UnencodableRecord);
+  ASSERT_EQ(frontEnd_.problems.size(), 2u);
+  EXPECT_EQ(frontEnd_.problems[0].field, 1);
+  EXPECT_EQ(frontEnd_.problems[1].field, 8);
+  EXPECT_EQ(frontEnd_.problems[1].allowed, "0, 1, 4, 5");
+  EXPECT_TRUE(sentBytes(sim_->trace()).empty());
+  workspace_.setText(kRegister, 1, 1, " 12 ");
+  workspace_.setText(kRegister, 1, 8, "4");
+  EXPECT_EQ(engine().write().outcome, TransferOutcome::Completed);
+}
+
+// A text longer than its field is written cut only when the operator says
+// so, after a list of such fields.
+TEST_F(TransferEngineTest, AWriteThatWouldCutTextsAsksFirst) {
+  connect(kDepartments);
+  workspace_.setText(kDepartments, 4, 1, std::string(30, 'N'));
+  frontEnd_.confirmAnswer = false;
+  EXPECT_EQ(engine().write().outcome, TransferOutcome::Declined);
+  sim_->sync();
+  EXPECT_TRUE(sentBytes(sim_->trace()).empty());
+  ASSERT_EQ(frontEnd_.confirmations.size(), 1u);
+  EXPECT_NE(frontEnd_.confirmations[0].find("Строка 4, столбец «Название отдела (22 символа)»: 30 знаков, в ЭККА — "
+                                            "первые 22."),
+            std::string::npos)
+      << frontEnd_.confirmations[0];
+  frontEnd_.confirmAnswer = true;
+  EXPECT_EQ(engine().write().outcome, TransferOutcome::Completed);
+  EXPECT_EQ(sim_->storedRecords(10).at(4), std::string(22, 'N') + ";");
+}
+
 // Every row of the range is encoded before the first is sent; the front ends
 // get the row and column of the first that cannot be.
 TEST_F(TransferEngineTest, AWriteThatCannotBeEncodedSendsNothing) {

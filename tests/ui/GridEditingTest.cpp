@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -66,6 +67,7 @@ class GridEditingTest : public QObject {
   void deleteEmptiesTheSelection();
   void undoAndRedoTypingPasteDeleteAndLoad();
   void lockedGridTakesNoEdits();
+  void textsStopAtTheFieldWidth();
 };
 
 void GridEditingTest::findWrapsRoundInAnyColumn() {
@@ -237,6 +239,36 @@ void GridEditingTest::lockedGridTakesNoEdits() {
   // Copy and find still work.
   key(kOperators, Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(QGuiApplication::clipboard()->text(), q("1"));
+}
+
+// A name is stopped at its field's width as it is typed or pasted; the
+// heading's hint gives the width. A longer text that came from a file stays
+// whole in the editor and may be shortened.
+void GridEditingTest::textsStopAtTheFieldWidth() {
+  QVERIFY(!type(kOperators, 1, 2, "Бухгалтер1"));
+  QCOMPARE(cell(kOperators, 1, 2), QString());
+  QVERIFY2(dialogs->texts().last().contains(q("не более 8 знаков")), qPrintable(dialogs->texts().last()));
+  QVERIFY(type(kOperators, 1, 2, "Бухгалте"));
+  QGuiApplication::clipboard()->setText(q("Бухгалтерія"));
+  grid(kOperators).selectCell(2, 2);
+  key(kOperators, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(cell(kOperators, 2, 2), QString());
+  QVERIFY(grid(kOperators).gridModel().headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString().contains(
+      q("Не более 8 знаков")));
+
+  set(kOperators, 3, 2, "Бухгалтерія");  // as loaded from a file
+  QVERIFY(type(kOperators, 3, 2, "Бухгалтер"));
+  grid(kOperators).selectCell(3, 2);
+  grid(kOperators).edit(grid(kOperators).currentIndex());
+  auto* editor = grid(kOperators).viewport()->findChild<QLineEdit*>();
+  QVERIFY(editor);
+  QCOMPARE(editor->text(), q("Бухгалтер"));
+  QCOMPARE(editor->maxLength(), 9);
+  grid(kOperators).selectCell(1, 2);
+  grid(kOperators).edit(grid(kOperators).currentIndex());
+  editor = grid(kOperators).viewport()->findChild<QLineEdit*>();
+  QVERIFY(editor);
+  QCOMPARE(editor->maxLength(), 8);
 }
 
 QTEST_MAIN(GridEditingTest)

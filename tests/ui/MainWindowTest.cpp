@@ -346,6 +346,14 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(dialogs->shown.size(), size_t(1));
     QTest::keyClick(number, Qt::Key_Backspace);
     QCOMPARE(form->workspace().text(5, 1, 1), std::string("1"));
+    // Digits within the values of the box's hint, as the write takes them.
+    QTest::keyClicks(number, "a");
+    QTest::keyClicks(child<QLineEdit>("Edit12"), "9");
+    QCOMPARE(form->workspace().text(5, 1, 1), std::string("1"));
+    QCOMPARE(form->workspace().text(5, 1, 8), std::string());
+    QTRY_COMPARE(dialogs->shown.size(), size_t(3));
+    QVERIFY2(dialogs->shown[2].text.contains(QString::fromUtf8("«Режим работы ПК:» — целое число: 0, 1, 4, 5")),
+             qPrintable(dialogs->shown[2].text));
     // The box follows the workspace (a read or a file load).
     form->workspace().setText(5, 1, 10, "10000");
     QCOMPARE(child<QLineEdit>("Edit14")->text(), QString("10000"));

@@ -44,6 +44,7 @@ class OnlyChangedTest : public QObject {
   void sendsOnlyRowsThatDifferFromTheCopy();
   void anotherRegisterNumberStartsWithoutACopy();
   void theBoxIsForGridPagesOnly();
+  void aStoppedReadSendsOnlyTheEdits();
 };
 
 void OnlyChangedTest::sendsOnlyRowsThatDifferFromTheCopy() {
@@ -133,6 +134,29 @@ void OnlyChangedTest::theBoxIsForGridPagesOnly() {
   form.PageControl1->setCurrentIndex(kOperators);
   QVERIFY(form.OnlyChangedBox->isEnabled());
   QVERIFY(form.onlyChangedRecords());
+}
+
+// Read stopped after record 20, one edit, "only changed": the edit goes, and
+// none of the rows never read goes over the register's articles.
+void OnlyChangedTest::aStoppedReadSendsOnlyTheEdits() {
+  TransferWindow w;
+  TForm1& form = *w.form;
+  form.PageControl1->setCurrentIndex(0);
+  w.atCount("00020", [&form] { form.Button6->click(); });
+  form.Button9->click();
+  QCOMPARE(w.dialogs->texts().last(), QString::fromUtf8(messages::kAborted));
+  form.workspace().setText(0, 1, 2, "Edited");
+  form.OnlyChangedBox->setChecked(true);
+  w.sim.clearTrace();
+  write(w);
+  QCOMPARE(w.dialogs->texts().last(),
+           QString::fromUtf8(messages::kDone) + "\n" +
+               QString::fromStdString(messages::changedRecordsSent(1, 19, 9980)));
+  QVERIFY(w.dialogs->texts().at(w.dialogs->texts().size() - 2).contains("Будет записано записей: 1."));
+  w.sim.sync();
+  const auto stored = w.sim.storedRecords(0);
+  QCOMPARE(QString::fromStdString(stored.at(1).substr(0, 9)), QStringLiteral("1;Edited;"));
+  QCOMPARE(stored.at(378), std::string("0; ;0.00;0.000;1;1;1;1;0;0;"));
 }
 
 }  // namespace ks::test

@@ -141,7 +141,8 @@ void TransferWindowTest::gridPageReadAndWrite() {
   w.dialogs->answers = {DialogAnswer::Yes};
   w.counter.clear();
   form.Button4->click();
-  QCOMPARE(w.dialogs->shown.at(1).text, q("Таблица \"Операторы\"  в ЭККА будет перезаписана. Продолжить ?"));
+  QCOMPARE(w.dialogs->shown.at(1).text, q("Таблица \"Операторы\"  в ЭККА будет перезаписана. Продолжить ?\n"
+                                          "Будет записано записей: 20."));
   QCOMPARE(w.dialogs->shown.at(1).icon, DialogIcon::Warning);
   QCOMPARE(w.dialogs->shown.at(2).text, q(messages::kDone));
   QCOMPARE(w.counter, counts(1, 20));
@@ -274,7 +275,10 @@ void TransferWindowTest::refusalsLeaveEverythingAsItWas() {
   (write ? form.Button4 : form.Button9)->click();
   w.sim.sync();
   QStringList expected;
-  if (write && problem.isEmpty()) expected.append(q(messages::overwriteConfirmation(kArticles)));
+  // A refused interval leaves no rows to count.
+  if (write && problem.isEmpty())
+    expected.append(q(messages::overwriteConfirmation(kArticles)) +
+                    (interval.isEmpty() ? q("\nБудет записано записей: 10000.") : QString()));
   if (!message.isEmpty()) expected.append(message);
   QCOMPARE(w.dialogs->texts(), expected);
   QCOMPARE(w.dialogs->problemEntries, problem.isEmpty() ? QStringList() : QStringList{problem});

@@ -1,0 +1,37 @@
+#include "files/TableFileStart.h"
+
+#include <string>
+#include <utility>
+
+#include "workspace/Catalogue.h"
+#include "workspace/Cp1251.h"
+
+namespace ks {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The CSV reader takes ";", "," or TAB between fields, quoted or not.
+bool startsWithCsvHeadings(std::string_view line) {
+  std::string bare;
+  for (char c : line.substr(0, 200))
+    if (c != '"') bare += c;
+  for (int page = 0; page < kFirstParameterPage; ++page) {
+    const std::string first = tableInfo(page).headings.at(1);
+    const std::pair<std::string, std::string> encodings[] = {{"Ряд", first}, {cp1251("Ряд"), cp1251(first)}};
+    for (const auto& [rowHeading, firstHeading] : encodings)
+      for (char separator : {';', ',', '\t'})
+        if (bare.starts_with(rowHeading + separator + firstHeading)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ForeignStart foreignStart(std::string_view firstLine) {
+  if (firstLine.starts_with(kByteOrderMark)) return ForeignStart::ByteOrderMark;
+  if (startsWithCsvHeadings(firstLine)) return ForeignStart::CsvHeadings;
+  return ForeignStart::None;
+}
+
+}  // namespace ks
