@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kArticles = 0, kOperators = 1;
 
-std::vector<std::string> operatorRow(int r) { return {std::to_string(60 + r), "Cashier " + std::to_string(r), "1"}; }
+std::vector<std::string> operatorRow(int r) { return {std::to_string(60 + r), "Cash " + std::to_string(r), "1"}; }
 
 bool mentions(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

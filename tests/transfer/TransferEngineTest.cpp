@@ -45,6 +45,7 @@ class TransferEngineTest : public testing::Test {
     workspace_ = TableWorkspace{};
     frontEnd_ = ScriptedFrontEnd(state_);
     frontEnd_.page = page;
+    copy_.forgetAll();
     pauses_.clear();
     sim_ = std::make_unique<SimProcess>(std::move(options));
     qputenv("KS740_PORTS", QByteArray::fromStdString(sim_->linkPath()));
@@ -66,6 +67,7 @@ class TransferEngineTest : public testing::Test {
     TransferEngineOptions options;
     options.pause = [this](std::chrono::milliseconds pause) { pauses_.push_back(pause); };
     options.passwords = [this] { return passwords_; };
+    options.copy = &copy_;
     return TransferEngine(state_, frontEnd_, workspace_, options);
   }
 
@@ -87,6 +89,7 @@ class TransferEngineTest : public testing::Test {
   TableWorkspace workspace_;
   std::vector<std::chrono::milliseconds> pauses_;
   OperatorPasswords passwords_ = initialOperatorPasswords();
+  RegisterCopy copy_;
 };
 
 // Record 2 of the operators table fails every time: the dialog's answers in
@@ -331,6 +334,9 @@ std::vector<int> writeRequests(const Trace& trace, int table) {
 // after; a full write warns that those rows overwrite the register's records.
 TEST_F(TransferEngineTest, OnlyChangedAfterAStoppedReadSendsOnlyTheEdits) {
   connect(kOperators);
+  // (Names that fit their field: a fresh register's are a character longer,
+  // and every row read of them counts as changed.)
+  seed(3, 1, 20, "7;Op;0;");
   frontEnd_.stopAtPass = 6;
   EXPECT_EQ(engine().read().outcome, TransferOutcome::Aborted);
   workspace_.setText(kOperators, 1, 2, "Anna");
@@ -350,7 +356,7 @@ TEST_F(TransferEngineTest, OnlyChangedAfterAStoppedReadSendsOnlyTheEdits) {
   EXPECT_EQ(message(1), std::string(messages::kDone) +
                             "\nЗаписано изменённых записей: 2, без изменений: 4, не прочитано из ЭККА, не "
                             "отправлено: 14");
-  EXPECT_EQ(sim_->storedRecords(3).at(20), cp1251("20;Оператор20;0;"));
+  EXPECT_EQ(sim_->storedRecords(3).at(20), "7;Op;0;");
 
   frontEnd_.onlyChanged = false;
   frontEnd_.confirmAnswer = false;
@@ -365,6 +371,7 @@ TEST_F(TransferEngineTest, OnlyChangedAfterAStoppedReadSendsOnlyTheEdits) {
 // copy holds the register's own bytes, so both count as changed after.
 TEST_F(TransferEngineTest, ARecordReadReplacesItsWholeRowAndItsCopyIsTheReply) {
   connect(kOperators);
+  seed(3, 1, 20, "7;Op;0;");
   seed(3, 2, 2, "55;");
   seed(3, 3, 3, "");
   for (int row : {2, 3})

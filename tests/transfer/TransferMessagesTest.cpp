@@ -16,16 +16,20 @@ TEST(UnencodableRecordMessage, NamesRowColumnAndByte) {
   using Kind = RecordEncodingProblem::Kind;
   const Case cases[] = {
       {"tab in a department",
-       {Kind::Unsendable, 3, 12, 1, "Bakery\tNo 2", '\t'},
+       {Kind::Unsendable, 3, 12, 1, "Bakery\tNo 2", '\t', {}},
        "Ошибка! Строка 12, столбец «Название отдела (22 символа)»: «Bakery\tNo 2» содержит байт 0x09, его нельзя "
        "передать в ЭККА.\nВ ЭККА ничего не записано."},
       {"separator in a box",
-       {Kind::Unsendable, 6, 1, 3, "1;2", ';'},
+       {Kind::Unsendable, 6, 1, 3, "1;2", ';', {}},
        "Ошибка! Страница «Параметры чека», поле «Количество строк рекламного текста:»: «1;2» содержит знак «;», его "
        "нельзя передать в ЭККА.\nВ ЭККА ничего не записано."},
       {"read-back limit",
-       {Kind::TooLongForReadBack, 1, 9, 1, std::string(95, '7'), 0},
+       {Kind::TooLongForReadBack, 1, 9, 1, std::string(95, '7'), 0, {}},
        "Ошибка! Строка 9, столбец «Пароль»: запись не уместится в ответ ЭККА при чтении (не более 99 байт).\nВ ЭККА "
+       "ничего не записано."},
+      {"parameter box out of its values",
+       {Kind::BadParameter, 5, 1, 8, "9", 0, "0, 1, 4, 5"},
+       "Ошибка! Страница «Параметры кассы», поле «Режим работы ПК:»: «9» — нужно целое число: 0, 1, 4, 5.\nВ ЭККА "
        "ничего не записано."},
   };
   for (const Case& c : cases) {

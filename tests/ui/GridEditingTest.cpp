@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "tests/ui/ScriptedDialogs.h"
+#include "ui/FieldWidthDelegate.h"
 #include "ui/GridEditor.h"
 #include "ui/StringGrid.h"
 #include "ui/Unit1.h"
@@ -247,6 +248,7 @@ void GridEditingTest::lockedGridTakesNoEdits() {
 void GridEditingTest::textsStopAtTheFieldWidth() {
   QVERIFY(!type(kOperators, 1, 2, "Бухгалтер1"));
   QCOMPARE(cell(kOperators, 1, 2), QString());
+  QTRY_VERIFY(!dialogs->texts().isEmpty());
   QVERIFY2(dialogs->texts().last().contains(q("не более 8 знаков")), qPrintable(dialogs->texts().last()));
   QVERIFY(type(kOperators, 1, 2, "Бухгалте"));
   QGuiApplication::clipboard()->setText(q("Бухгалтерія"));
@@ -258,17 +260,15 @@ void GridEditingTest::textsStopAtTheFieldWidth() {
 
   set(kOperators, 3, 2, "Бухгалтерія");  // as loaded from a file
   QVERIFY(type(kOperators, 3, 2, "Бухгалтер"));
-  grid(kOperators).selectCell(3, 2);
-  grid(kOperators).edit(grid(kOperators).currentIndex());
-  auto* editor = grid(kOperators).viewport()->findChild<QLineEdit*>();
-  QVERIFY(editor);
-  QCOMPARE(editor->text(), q("Бухгалтер"));
-  QCOMPARE(editor->maxLength(), 9);
-  grid(kOperators).selectCell(1, 2);
-  grid(kOperators).edit(grid(kOperators).currentIndex());
-  editor = grid(kOperators).viewport()->findChild<QLineEdit*>();
-  QVERIFY(editor);
-  QCOMPARE(editor->maxLength(), 8);
+  // The editor takes the longer text whole and stops typing at its length,
+  // or at the width.
+  FieldWidthDelegate delegate(kOperators, nullptr);
+  QLineEdit editor;
+  delegate.setEditorData(&editor, grid(kOperators).model()->index(2, 1));
+  QCOMPARE(editor.text(), q("Бухгалтер"));
+  QCOMPARE(editor.maxLength(), 9);
+  delegate.setEditorData(&editor, grid(kOperators).model()->index(0, 1));
+  QCOMPARE(editor.maxLength(), 8);
 }
 
 QTEST_MAIN(GridEditingTest)

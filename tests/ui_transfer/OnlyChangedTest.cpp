@@ -30,9 +30,9 @@ void write(TransferWindow& w) {
   w.form->Button4->click();
 }
 
-QString endMessage(int sent, int unchanged) {
+QString endMessage(int sent, int unchanged, int notRead = 0) {
   return QString::fromUtf8(messages::kDone) + "\n" +
-         QString::fromStdString(messages::changedRecordsSent(sent, unchanged));
+         QString::fromStdString(messages::changedRecordsSent(sent, unchanged, notRead));
 }
 
 }  // namespace
@@ -53,16 +53,21 @@ void OnlyChangedTest::sendsOnlyRowsThatDifferFromTheCopy() {
   form.PageControl1->setCurrentIndex(kOperators);
   form.OnlyChangedBox->setChecked(true);
 
-  // Nothing read yet: every row counts as changed.
+  // Nothing read yet and nothing edited: nothing is known of any row, and
+  // nothing goes.
   write(w);
-  QCOMPARE(w.dialogs->texts().last(), endMessage(20, 0));
+  QCOMPARE(w.dialogs->texts().last(), endMessage(0, 0, 20));
   w.sim.sync();
-  QCOMPARE(operatorWrites(w.sim.trace()).size(), 20);
+  QVERIFY(operatorWrites(w.sim.trace()).isEmpty());
 
-  // After that write, and after a read, only what was edited since goes.
+  // After a read, only what was edited since goes. (Names that fit their
+  // field: a fresh register's are a character longer, and would all count
+  // as changed.)
+  for (int record = 1; record <= 20; ++record) EcrWriteRecord(1, 3, record, "7;Op;0;", 0);
   form.Button9->click();
-  form.workspace().setText(kOperators, 4, 2, cp1251("Новий касир"));
+  form.workspace().setText(kOperators, 4, 2, cp1251("Касир"));
   form.workspace().setText(kOperators, 17, 1, "77");
+  form.workspace().setText(kOperators, 17, 2, cp1251("Адмін"));
   form.workspace().setText(kOperators, 9, 3, form.workspace().text(kOperators, 9, 3));  // the same text again
   w.sim.clearTrace();
   write(w);
@@ -88,7 +93,7 @@ void OnlyChangedTest::sendsOnlyRowsThatDifferFromTheCopy() {
   QCOMPARE(journal.size(), 5);
   QVERIFY2(journal[0].contains(" ks740cfg port=" + QString::fromStdString(w.sim.linkPath()) +
                                " ecr=1 op=write table=operators range=all only-changed=yes outcome=completed "
-                               "sent=20 unchanged=0 failed=0 failed-records=- files=-"),
+                               "sent=0 unchanged=0 failed=0 failed-records=- files=-"),
            qPrintable(journal[0]));
   QVERIFY2(journal[1].contains(" op=read table=operators ") && journal[1].contains(" read=20 "), qPrintable(journal[1]));
   QVERIFY2(journal[2].contains(" only-changed=yes outcome=completed sent=2 unchanged=18 "), qPrintable(journal[2]));
@@ -110,9 +115,9 @@ void OnlyChangedTest::anotherRegisterNumberStartsWithoutACopy() {
   w.sim.sync();
   w.sim.clearTrace();
   write(w);
-  QCOMPARE(w.dialogs->texts().last(), endMessage(20, 0));
+  QCOMPARE(w.dialogs->texts().last(), endMessage(0, 0, 20));
   w.sim.sync();
-  QCOMPARE(operatorWrites(w.sim.trace()).size(), 20);
+  QVERIFY(operatorWrites(w.sim.trace()).isEmpty());
 
   // Back to register 1: what was read from it before the disconnect is gone too.
   form.Button5Click();
@@ -121,7 +126,7 @@ void OnlyChangedTest::anotherRegisterNumberStartsWithoutACopy() {
   w.sim.sync();
   w.sim.clearTrace();
   write(w);
-  QCOMPARE(w.dialogs->texts().last(), endMessage(20, 0));
+  QCOMPARE(w.dialogs->texts().last(), endMessage(0, 0, 20));
 }
 
 void OnlyChangedTest::theBoxIsForGridPagesOnly() {
