@@ -33,6 +33,11 @@ struct CliOptions {
   std::string tracePath;  // empty: no trace
   // --changed-from OLD: a write sends only the records that differ from OLD.
   std::string changedFrom;
+  // --changed: a write sends only the records that differ from the register's
+  // remembered copy.
+  bool changed = false;
+  // --remembered: diff compares with the remembered copy instead of a read.
+  bool remembered = false;
   bool quiet = false;
   bool json = false;  // --json: one JSON object on stdout at the end
   std::string command;

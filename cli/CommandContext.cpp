@@ -152,12 +152,30 @@ TransferRun CommandContext::run(Operation operation, int page, const OperatorPas
 
   TransferEngineOptions engineOptions;
   if (passwords) engineOptions.passwords = [copy = *passwords] { return copy; };
-  const bool onlyChanged = operation == Operation::Write && registerCopy_;
+  // What this register was last seen to hold, kept between runs: every grid
+  // transfer brings it up to date.
+  std::optional<RememberedCopy> remembered;
+  if (isGridPage(page)) {
+    remembered.emplace(rememberedCopy());
+    if (const std::string problem = remembered->load(page); !problem.empty()) console_.error(problem);
+    // A run that dies half-way must leave nothing stale behind.
+    if (operation != Operation::Read) {
+      if (const std::string problem = remembered->forgetOnDisk(page); !problem.empty()) {
+        console_.error("the remembered copy cannot be forgotten, so nothing is sent: " + problem);
+        run.result.outcome = TransferOutcome::BadSetting;
+        return run;
+      }
+    }
+  }
+  const bool onlyChanged = operation == Operation::Write && (registerCopy_ || options_.changed);
   // The engine brings its copy up to date as it writes; the next register
   // of --ecr LIST is compared with OLD again.
-  std::optional<RegisterCopy> copy;
-  if (onlyChanged) copy = registerCopy_;
-  if (copy) engineOptions.copy = &*copy;
+  std::optional<RegisterCopy> old;
+  if (operation == Operation::Write && registerCopy_) old = registerCopy_;
+  if (old)
+    engineOptions.copy = &*old;
+  else if (remembered)
+    engineOptions.copy = &remembered->copy();
   frontEnd_->setOnlyChangedRecords(onlyChanged);
   TransferEngine engine(state_, *frontEnd_, workspace_, engineOptions);
 
@@ -170,6 +188,12 @@ TransferRun CommandContext::run(Operation operation, int page, const OperatorPas
     case Operation::Clear: run.result = engine.clear(); break;
   }
   progress_.end();
+  if (remembered) {
+    if (old) remembered->learnFrom(*old, page, run.result.transferred);
+    if (operation == Operation::Clear) remembered->forgetPage(page);
+    if (const std::string problem = remembered->save(page); !problem.empty())
+      console_.error("the remembered copy was not saved: " + problem);
+  }
 
   run.failed = operation == Operation::Clear ? run.result.givenUp : frontEnd_->takeFailedRecords();
   run.stopped = frontEnd_->stopped() || interruptRequested();
@@ -196,7 +220,7 @@ void CommandContext::record(Operation operation, int page, const TransferRun& ru
   // run stopped.
   done.result.givenUp = run.failed;
   done.files = files;
-  if (done.onlyChanged) done.files.push_back(options_.changedFrom);
+  if (done.onlyChanged && !options_.changedFrom.empty()) done.files.push_back(options_.changedFrom);
   if (const std::string error = writeJournal(done); !error.empty())
     console_.error("the journal was not written: " + error);
   if (reports_.empty()) reports_.push_back({options_.ecr, true, ExitCode::Done, {}});
@@ -214,13 +238,41 @@ void CommandContext::reportEngineMessages(const std::vector<std::string>& shown,
                                                 run.result.outcome == TransferOutcome::Aborted, run.result.givenUp);
   restated.push_back(end);
   if (const auto& lost = run.result.lost) restated.push_back(messages::connectionLost(lost->record, lost->reason));
-  if (operation == Operation::Write && registerCopy_) {
+  if (operation == Operation::Write && (registerCopy_ || options_.changed)) {
     const std::string counts =
         messages::changedRecordsSent(int(run.result.transferred.size()), run.result.unchanged);
     restated.push_back(end + "\n" + counts);
   }
   for (const std::string& text : shown)
     if (std::find(restated.begin(), restated.end(), text) == restated.end()) console_.error(text);
+}
+
+void CommandContext::noteDifferences(int page, const std::string& file, std::vector<RecordDifference> differences) {
+  if (reports_.empty()) reports_.push_back({options_.ecr, true, ExitCode::Done, {}});
+  auto& operations = reports_.back().operations;
+  // After a read of the table, the read is the comparison.
+  if (operations.empty() || operations.back().operation != "read" || operations.back().page != page) {
+    OperationRecord compared;
+    compared.program = "ks740ctl";
+    compared.port = portDevice();
+    compared.ecr = options_.ecr;
+    compared.page = page;
+    compared.files = {file};
+    operations.push_back(std::move(compared));
+  }
+  operations.back().operation = "diff";
+  operations.back().differences = std::move(differences);
+}
+
+RememberedCopy CommandContext::rememberedCopy() const {
+  std::string device = portDevice();
+  // Not connected (diff --remembered): the port is looked up all the same.
+  if (device.empty()) {
+    const auto selection = selectPort(options_.port);
+    if (const auto* port = std::get_if<PortSelection>(&selection))
+      device = port->device.empty() ? port->name : port->device;
+  }
+  return RememberedCopy(rememberedCopyFolder(device, options_.ecr));
 }
 
 bool CommandContext::goesOn(const TransferRun& run) const {

@@ -15,6 +15,7 @@
 #include "cli/PortSelection.h"
 #include "cli/ProgressDisplay.h"
 #include "transfer/OperationRecord.h"
+#include "transfer/RememberedCopy.h"
 #include "transfer/TransferEngine.h"
 #include "transfer/TransferState.h"
 #include "workspace/TableWorkspace.h"
@@ -93,6 +94,12 @@ class CommandContext {
   TransferRun read(int page, const std::vector<std::string>& files = {});
   TransferRun write(int page, const std::vector<std::string>& files = {});
   TransferRun clear(int page, const OperatorPasswords& passwords);
+
+  // The register's table `page` was compared with `file`, after a read of it
+  // or with its remembered copy: these records differ (for the JSON report).
+  void noteDifferences(int page, const std::string& file, std::vector<RecordDifference> differences);
+  // The remembered copy of this register (the one connected to).
+  RememberedCopy rememberedCopy() const;
 
   // From now on a write sends only the records that differ from `copy`.
   void compareWith(RegisterCopy copy) { registerCopy_ = std::move(copy); }

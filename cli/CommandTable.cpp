@@ -9,6 +9,8 @@ const std::vector<CommandSpec>& commandTable() {
       {"probe", "", 0, "exit 0 when the register answers", runProbe, true},
       {"read", "TABLE FILE", 2, "read a table from the register into a table file", runRead, false},
       {"write", "TABLE FILE", 2, "write a table file into the register", runWrite, true},
+      {"diff", "TABLE FILE", 2, "compare the register's table with a table file (exit 0 same, 1 different)",
+       runDiff, true},
       {"clear", "TABLE", 1, "overwrite a grid table with its default records", runClear, true},
       {"backup", "DIR", 1, "read all eight tables into DIR (one file each, named by table)", runBackup, true},
       {"restore", "DIR", 1, "write every table file found in DIR", runRestore, true},

@@ -12,6 +12,7 @@ class CommandContext;
 ExitCode runProbe(CommandContext& context);
 ExitCode runRead(CommandContext& context);
 ExitCode runWrite(CommandContext& context);
+ExitCode runDiff(CommandContext& context);
 ExitCode runClear(CommandContext& context);
 ExitCode runBackup(CommandContext& context);
 ExitCode runRestore(CommandContext& context);

@@ -20,6 +20,23 @@ bool isUtf8(const std::string& text) {
   return true;
 }
 
+std::string quotedUtf8(const std::string& utf8) {
+  std::string quoted = "\"";
+  for (unsigned char c : utf8) {
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += char(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      quoted += escaped;
+    } else {
+      quoted += char(c);
+    }
+  }
+  return quoted + "\"";
+}
+
 std::string numberList(const std::vector<int>& numbers) {
   std::string text = "[";
   for (size_t i = 0; i < numbers.size(); ++i) text += (i ? ", " : "") + std::to_string(numbers[i]);
@@ -36,9 +53,27 @@ const char* registerOutcome(const RegisterReport& report) {
   return "failed";
 }
 
+std::string differencesArray(const std::vector<RecordDifference>& differences) {
+  std::string text = "[";
+  for (size_t d = 0; d < differences.size(); ++d) {
+    const RecordDifference& record = differences[d];
+    text += std::string(d ? ", " : "") + "{\"record\": " + std::to_string(record.record) +
+            ", \"row\": " + std::to_string(record.row) + ", \"known\": " + (record.unknown ? "false" : "true") +
+            ", \"fields\": [";
+    for (size_t f = 0; f < record.fields.size(); ++f) {
+      const FieldDifference& field = record.fields[f];
+      text += std::string(f ? ", " : "") + "{\"field\": " + std::to_string(field.field) +
+              ", \"name\": " + jsonString(field.name) + ", \"register\": " + jsonRecordText(field.registerValue) +
+              ", \"file\": " + jsonRecordText(field.fileValue) + "}";
+    }
+    text += "]}";
+  }
+  return text + "]";
+}
+
 std::string tableObject(const OperationRecord& op) {
   const TransferResult& result = op.result;
-  const bool read = op.operation == "read";
+  const bool read = op.operation == "read" || op.operation == "diff";
   const int done = int(result.transferred.size());
   std::string files = "[";
   for (size_t i = 0; i < op.files.size(); ++i) files += (i ? ", " : "") + jsonString(op.files[i]);
@@ -54,28 +89,17 @@ std::string tableObject(const OperationRecord& op) {
                      ", \"failed\": " + std::to_string(result.givenUp.size()) +
                      ", \"failed_records\": " + numberList(result.givenUp);
   if (op.onlyChanged) text += ", \"sent_records\": " + numberList(result.transferred);
+  if (op.differences)
+    text += std::string(", \"same\": ") + (op.differences->empty() ? "true" : "false") +
+            ", \"differences\": " + differencesArray(*op.differences);
   return text + ", \"files\": " + files + "}";
 }
 
 }  // namespace
 
-std::string jsonString(const std::string& text) {
-  const std::string utf8 = isUtf8(text) ? text : fromCp1251(text).toStdString();
-  std::string quoted = "\"";
-  for (unsigned char c : utf8) {
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += char(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      quoted += escaped;
-    } else {
-      quoted += char(c);
-    }
-  }
-  return quoted + "\"";
-}
+std::string jsonString(const std::string& text) { return quotedUtf8(isUtf8(text) ? text : fromCp1251(text).toStdString()); }
+
+std::string jsonRecordText(const std::string& bytes) { return quotedUtf8(fromCp1251(bytes).toStdString()); }
 
 std::string jsonReport(const std::string& command, const std::string& port, ExitCode exit,
                        const std::vector<RegisterReport>& registers) {

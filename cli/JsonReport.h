@@ -27,5 +27,7 @@ std::string jsonReport(const std::string& command, const std::string& port, Exit
 
 // The text as a JSON string, quotes included.
 std::string jsonString(const std::string& text);
+// Record bytes (Windows-1251) as a JSON string, quotes included.
+std::string jsonRecordText(const std::string& bytes);
 
 }  // namespace ks

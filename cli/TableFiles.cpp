@@ -92,10 +92,14 @@ ExitCode loadTable(CommandContext& context, int page, const std::filesystem::pat
   return context.usage(loadFailureText(path.string(), page, result));
 }
 
+std::optional<std::string> onlyChangedPageError(const std::string& option, int page) {
+  if (isGridPage(page)) return std::nullopt;
+  return option + " applies to the grid tables (articles, operators, payments, departments, header); " +
+         tableInfo(page).name + " is one record";
+}
+
 ExitCode loadRegisterCopy(CommandContext& context, int page, const std::filesystem::path& oldFile) {
-  if (!isGridPage(page))
-    return context.usage("--changed-from applies to the grid tables (articles, operators, payments, departments, "
-                         "header); " + std::string(tableInfo(page).name) + " is one record");
+  if (auto error = onlyChangedPageError("--changed-from", page)) return context.usage(*error);
   TableWorkspace old;
   const LoadResult result = loadTableFile(oldFile, page, old);
   if (result.status != LoadResult::Status::Ok) return context.usage(loadFailureText(oldFile.string(), page, result));

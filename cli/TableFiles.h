@@ -28,6 +28,10 @@ std::optional<std::string> csvPageError(int page);
 // ".csv"; Usage after saying why it failed.
 ExitCode loadTable(CommandContext& context, int page, const std::filesystem::path& path);
 
+// Why a write of only the changed records (`option`) cannot be made of
+// table `page` (a parameter table), or nullopt.
+std::optional<std::string> onlyChangedPageError(const std::string& option, int page);
+
 // Loads `oldFile`, the file of `page` that the register is said to hold, as
 // the reference of a write of only the changed records. Grid tables only;
 // Usage after saying why it cannot be used.

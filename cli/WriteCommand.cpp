@@ -18,6 +18,8 @@ ExitCode runWrite(CommandContext& context) {
   if (auto error = context.rangeError(*page)) return context.usage(*error);
   if (const ExitCode loaded = loadTable(context, *page, file); loaded != ExitCode::Done) return loaded;
   if (const ExitCode checked = checkWritable(context, *page, file); checked != ExitCode::Done) return checked;
+  if (context.options().changed)
+    if (auto error = onlyChangedPageError("--changed", *page)) return context.usage(*error);
   const std::string& old = context.options().changedFrom;
   if (!old.empty()) {
     if (const ExitCode loaded = loadRegisterCopy(context, *page, old); loaded != ExitCode::Done) return loaded;
@@ -28,10 +30,10 @@ ExitCode runWrite(CommandContext& context) {
   context.disconnect();
 
   const ExitCode code = context.report(run, *page, "written");
-  if (!old.empty())
+  if (!old.empty() || context.options().changed)
     context.console().note(std::string(tableInfo(*page).name) + ": " + std::to_string(run.result.transferred.size()) +
-                           " changed records sent, " + std::to_string(run.result.unchanged) + " unchanged (as in " +
-                           old + ")");
+                           " changed records sent, " + std::to_string(run.result.unchanged) + " unchanged (as " +
+                           (old.empty() ? std::string("remembered") : "in " + old) + ")");
   if (code == ExitCode::Done)
     context.console().note(file.string() + " written into the " + tableInfo(*page).name + " table of register " +
                            std::to_string(context.options().ecr));

@@ -1,9 +1,9 @@
 #include "transfer/Journal.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "files/JournalFile.h"
+#include "files/StateFolder.h"
 #include "workspace/Catalogue.h"
 
 namespace ks {
@@ -56,17 +56,7 @@ std::string localTime(std::time_t when) {
 
 }  // namespace
 
-std::filesystem::path journalPath() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  std::filesystem::path folder;
-  if (state && *state == '/') {
-    folder = state;
-  } else {
-    const char* home = std::getenv("HOME");
-    folder = std::filesystem::path(home && *home ? home : ".") / ".local/state";
-  }
-  return folder / "ks740cfg/journal.log";
-}
+std::filesystem::path journalPath() { return userStateFolder() / "journal.log"; }
 
 std::string journalLine(const std::string& program, std::time_t when,
                         const std::vector<std::pair<std::string, std::string>>& fields) {

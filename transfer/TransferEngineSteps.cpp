@@ -80,12 +80,10 @@ bool TransferEngine::forProgram(int page, int row) {
 }
 
 bool TransferEngine::heldByRegister(int page, int row) {
-  if (!options_.copy) return false;
-  const std::string* held = options_.copy->find(page, state_.deviceRecord);
-  if (!held) return false;
+  if (!options_.copy || !options_.copy->find(page, state_.deviceRecord)) return false;
   auto encoded = encodeGridRow(workspace_, page, row, state_.deviceRecord);
   const auto* text = std::get_if<std::string>(&encoded);
-  return text && *text == *held;
+  return text && options_.copy->holds(page, state_.deviceRecord, *text);
 }
 
 // A record that was not transferred may hold anything now: its copy goes.
