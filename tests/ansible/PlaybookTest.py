@@ -19,6 +19,7 @@ Usage: PlaybookTest.py KS740CTL KS740SIM COLLECTION_DIR PROJECT_VERSION
 
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -42,8 +43,11 @@ def check(condition, what):
 
 def articles_file(path, prices):
     with open(path, 'w', newline='') as f:
-        for r in range(1, ROWS + 1):
-            f.write('%d;Item %d;%s;1.000;1;1;1;1;0;%d;\r\n' % (r, r, prices.get(r, '1.50'), 4820000000000 + r))
+        for r in range(1, 10001):
+            if r <= ROWS:
+                f.write('%d;Item %d;%s;1.000;1;1;1;1;0;%d;\r\n' % (r, r, prices.get(r, '1.50'), 4820000000000 + r))
+            else:
+                f.write(';' * 10 + '\r\n')
 
 
 class Simulator:
@@ -85,7 +89,7 @@ def main():
                    ANSIBLE_COLLECTIONS_PATH=os.path.join(work, 'collections'),
                    ANSIBLE_LOCAL_TEMP=os.path.join(work, 'ansible-tmp'),
                    ANSIBLE_REMOTE_TEMP=os.path.join(work, 'ansible-tmp'),
-                   ANSIBLE_STDOUT_CALLBACK='json', ANSIBLE_NOCOLOR='1', ANSIBLE_CONFIG=os.path.join(work, 'none.cfg'),
+                   ANSIBLE_CALLBACKS_ENABLED='ansible.builtin.tree', ANSIBLE_NOCOLOR='1', ANSIBLE_CONFIG=os.path.join(work, 'none.cfg'),
                    LC_ALL='C.UTF-8')
         os.makedirs(env['HOME'])
 
@@ -140,59 +144,62 @@ def main():
                            env=env, check=True, capture_output=True)
 
         def playbook(*options):
+            """Exit code, and each host's result of the task (the tree callback's files)."""
+            tree = os.path.join(work, 'tree')
+            shutil.rmtree(tree, ignore_errors=True)
             run = subprocess.run(['ansible-playbook', '-i', os.path.join(work, 'inventory.yml'),
                                   os.path.join(work, 'prices.yml')] + list(options),
-                                 env=env, capture_output=True, text=True, timeout=300)
-            try:
-                report = json.loads(run.stdout)
-            except ValueError:
-                print(run.stdout, run.stderr)
-                raise
-            results = report['plays'][0]['tasks'][0]['hosts']
-            return run.returncode, report['stats'], results
+                                 env=dict(env, ANSIBLE_CALLBACK_TREE_DIR=tree),
+                                 capture_output=True, text=True, timeout=300)
+            results = {}
+            for host in ecrs:
+                with open(os.path.join(tree, host)) as f:
+                    results[host] = json.load(f)
+            return run.returncode, results, run.stdout
 
         def holds_file(sim, ecr):
             return subprocess.run([KS740CTL, '--port', sim.link, '--ecr', str(ecr), '--range', '1:%d' % ROWS,
                                    'diff', 'articles', os.path.join(work, 'prices.csv')],
                                   env=env, capture_output=True).returncode == 0
 
-        def silent_host_failed_alone(stats, results, what):
-            check(stats['shop3']['failures'] == 1 and stats['shop1']['failures'] == 0
-                  and stats['shop2']['failures'] == 0, what + ': shop3 fails alone')
+        def silent_host_failed_alone(code, shown, results, what):
+            failed = dict(re.findall(r'^(shop\d)\s+: ok=\d+\s+changed=\d+\s+unreachable=\d+\s+failed=(\d+)',
+                                     shown, re.M))
+            check(code == 2 and failed == {'shop1': '0', 'shop2': '0', 'shop3': '1'},
+                  what + ': shop3 fails alone: %s' % failed)
             msg = results['shop3'].get('msg', '')
             check('no register 1 answers' in msg and results['shop3'].get('rc') == 3,
                   what + ': shop3 says why, with the exit code: %r rc=%r' % (msg, results['shop3'].get('rc')))
 
         convert({})
-        code, stats, results = playbook()
+        code, results, shown = playbook()
         check(code == 2, 'first run: ansible-playbook exits 2 (a host failed), got %d' % code)
         check(results['shop1']['changed'] and results['shop2']['changed'], 'first run: shop1 and shop2 changed')
         check(results['shop2']['sent'] == 2 * ROWS, 'first run: shop2 sent %d records' % results['shop2']['sent'])
-        silent_host_failed_alone(stats, results, 'first run')
+        silent_host_failed_alone(code, shown, results, 'first run')
         check(holds_file(sims[0], 1) and holds_file(sims[1], 1) and holds_file(sims[1], 2),
               'first run: the registers hold the file')
 
         before = [sim.sent() for sim in sims[:2]]
-        code, stats, results = playbook()
+        code, results, shown = playbook()
         check(not results['shop1']['changed'] and not results['shop2']['changed'], 'second run: nothing changed')
         check([sim.sent() for sim in sims[:2]] == before, 'second run: nothing on the lines')
-        silent_host_failed_alone(stats, results, 'second run')
+        silent_host_failed_alone(code, shown, results, 'second run')
 
         convert(NEW_PRICES)
-        code, stats, results = playbook('--check', '--diff')
+        code, results, shown = playbook('--check', '--diff')
         check(results['shop1']['changed'] and results['shop2']['changed'], 'check mode: changes reported')
-        after = results['shop2'].get('diff', {}).get('after', '')
-        check(all(price in after for price in NEW_PRICES.values()) and 'register 2 record 30' in after,
-              'check mode --diff shows the new prices: ' + after)
+        check(all('+register 2 record %d Цена: %s' % (r, price) in shown for r, price in NEW_PRICES.items())
+              and '-register 2 record 30 Цена: 1.50' in shown, 'check mode --diff shows the new prices: ' + shown)
         check([sim.sent() for sim in sims[:2]] == before, 'check mode: nothing on the lines')
 
-        code, stats, results = playbook('--check', '-e', 'compare=read')
+        code, results, shown = playbook('--check', '-e', 'compare=read')
         check(results['shop1']['changed'] and results['shop2']['changed'], 'check mode by a read: changes reported')
         check(all(b'\nW' not in sim.sent()[len(old):] for sim, old in zip(sims, before)),
               'check mode by a read: no write request on the lines')
-        silent_host_failed_alone(stats, results, 'check mode by a read')
+        silent_host_failed_alone(code, shown, results, 'check mode by a read')
 
-        code, stats, results = playbook()
+        code, results, shown = playbook()
         check(results['shop1']['sent'] == len(NEW_PRICES) and results['shop2']['sent'] == 2 * len(NEW_PRICES),
               'the next run sends the new prices only: %d and %d'
               % (results['shop1']['sent'], results['shop2']['sent']))

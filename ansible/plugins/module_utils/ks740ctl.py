@@ -54,11 +54,12 @@ class Ks740ctl(object):
             self.fail(rc, err, command, 'ks740ctl gave no report')
         return rc, report, err
 
-    def fail(self, rc, err, command, fallback='ks740ctl failed', **results):
-        """Ends the module for this host with the tool's own message."""
+    def fail(self, code, err, command, fallback='ks740ctl failed', **results):
+        """Ends the module for this host with the tool's own message and exit code."""
         lines = tool_messages(err)
-        self.module.fail_json(msg='; '.join(lines) or fallback, rc=rc, stderr=err, stderr_lines=lines,
-                              cmd=' '.join(command), **results)
+        results.update(msg='; '.join(lines) or fallback, rc=code, stderr=err, stderr_lines=lines,
+                       cmd=' '.join(command))
+        self.module.fail_json(**results)
 
 
 def tables_of(report):

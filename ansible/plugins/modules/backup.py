@@ -84,8 +84,8 @@ files:
   elements: str
   sample: [/srv/ks740/backup/articles.art]
 rc:
-  description: Exit code of the last C(ks740ctl) run.
-  returned: always
+  description: Exit code of the C(ks740ctl) run that failed.
+  returned: failed
   type: int
 '''
 
@@ -171,7 +171,7 @@ def main():
                 os.chmod(kept, 0o600)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
-    module.exit_json(changed=bool(changed_files), files=sorted(changed_files), rc=rc)
+    module.exit_json(changed=bool(changed_files), files=sorted(changed_files))
 
 
 if __name__ == '__main__':

@@ -70,8 +70,8 @@ ansible_facts:
       type: dict
       sample: {"port": "/dev/ttyUSB0", "registers": [{"register": 1, "answered": true}], "messages": []}
 rc:
-  description: Exit code of C(ks740ctl).
-  returned: always
+  description: Exit code of the C(ks740ctl) run that failed.
+  returned: failed
   type: int
 '''
 
@@ -89,7 +89,7 @@ def main():
     messages = tool_messages(err)
     registers = [dict(register=r['register'], answered=r['answered']) for r in report.get('registers', [])]
     facts = dict(port=report.get('port', module.params['port']), registers=registers, messages=messages)
-    module.exit_json(changed=False, rc=rc, ansible_facts=dict(ks740=facts))
+    module.exit_json(changed=False, ansible_facts=dict(ks740=facts))
 
 
 if __name__ == '__main__':

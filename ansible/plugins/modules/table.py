@@ -130,8 +130,8 @@ registers:
       elements: int
   sample: [{"register": 1, "records": [17, 5000], "sent": [17, 5000]}]
 rc:
-  description: Exit code of the last C(ks740ctl) run.
-  returned: always
+  description: Exit code of the C(ks740ctl) run that failed.
+  returned: failed
   type: int
 '''
 
@@ -191,7 +191,7 @@ def main():
     found, failed = compared(ctl, report, diff_err, diff_rc, diff)
     differing = dict((n, t) for n, t in found.items() if t['differences'])
 
-    results = dict(changed=bool(differing), sent=0, rc=diff_rc,
+    results = dict(changed=bool(differing), sent=0,
                    registers=[dict(register=n, records=[r['record'] for r in t['differences']], sent=[])
                               for n, t in sorted(found.items())])
     if module._diff:
@@ -216,7 +216,6 @@ def main():
             entry['sent'] = sent.get(entry['register'], [])
         results['sent'] = sum(table.get('sent', 0) for _, table in written)
         results['changed'] = results['sent'] > 0
-        results['rc'] = rc
         if rc != DONE:
             ctl.fail(rc, err, write, **results)
 
