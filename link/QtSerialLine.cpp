@@ -136,6 +136,7 @@ void QtSerialLine::portError(QSerialPort::SerialPortError error) {
   markLost(port_.errorString().toStdString());
   // Not closed here, inside the port's own notification: once it has returned.
   QMetaObject::invokeMethod(&port_, [this] { closeLost(); }, Qt::QueuedConnection);
+  reportLost(errorText_);
 }
 
 void QtSerialLine::markLost(const std::string& text) {

@@ -59,6 +59,12 @@ bool OperatorPasswordSettings::isValidPassword(const std::string& password) {
 
 std::string OperatorPasswordSettings::filePath() { return settingsPath().toStdString(); }
 
+std::string OperatorPasswordSettings::preparedFilePath() {
+  const QString path = settingsPath();
+  if (!path.isEmpty()) preparePrivateFile(path);
+  return path.toStdString();
+}
+
 OperatorPasswords OperatorPasswordSettings::load() {
   const QString path = settingsPath();
   if (path.isEmpty()) return initialOperatorPasswords();

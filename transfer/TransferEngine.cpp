@@ -68,7 +68,7 @@ TransferResult TransferEngine::clear() {
   state_.skipRequested = false;
   // The page is noted once: switching pages during the clear changes nothing.
   const int page = frontEnd_.activePage();
-  if (!frontEnd_.confirm(messages::overwriteConfirmation(page))) return ended(TransferOutcome::Declined);
+  if (!frontEnd_.confirmWithNoDefault(messages::clearConfirmation(page))) return ended(TransferOutcome::Declined);
   if (page == kOperatorsPage) {
     try {
       operatorPasswords();
@@ -116,6 +116,7 @@ TransferResult TransferEngine::readParameters(int page) {
 }
 
 TransferResult TransferEngine::writeParameters(int page) {
+  state_.abortRequested = false;
   if (auto problem = findUnencodableParameters(workspace_, page)) return refuseUnencodable(*problem);
   if (!writeParameterPage(page)) {
     if (attempts_.lost()) return endLostConnection(page, false, false);
@@ -294,6 +295,7 @@ void TransferEngine::finishTransfer(int page, const std::string& message, bool u
 TransferResult TransferEngine::endLostConnection(int page, bool unlockPageControl, bool grid) {
   const LostConnection lost = *attempts_.lost();
   state_.ecrNumber = -1;
+  state_.abortRequested = false;
   frontEnd_.connectionLost(lost.reason);
   const std::string message = messages::connectionLost(lost.record, lost.reason);
   if (grid)

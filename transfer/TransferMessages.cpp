@@ -2,6 +2,7 @@
 
 #include "codec/RecordEncoding.h"
 #include "codec/SendableText.h"
+#include "transfer/RecordAttempts.h"
 #include "workspace/Catalogue.h"
 #include "workspace/Cp1251.h"
 
@@ -25,6 +26,25 @@ std::string listOf(const std::vector<int>& records) {
 
 std::string overwriteConfirmation(int page) {
   return std::string("Таблица \"") + tableInfo(page).caption + "\"  в ЭККА будет перезаписана. Продолжить ?";
+}
+
+std::string clearConfirmation(int page) {
+  const std::string question = overwriteConfirmation(page);
+  // A parameter page's clear sends nothing.
+  if (!isGridPage(page)) return question;
+  return question + "\nВсе записи таблицы в ЭККА будут заменены записями по умолчанию, прежние записи будут потеряны.";
+}
+
+std::string retryProgress(const RecordFailure& failure, int attempt) {
+  std::string cause;
+  switch (failure.cause) {
+    case FailureCause::NoAnswer: cause = "ЭККА не отвечает"; break;
+    case FailureCause::ErrorReply: cause = "ЭККА отвечает ошибкой"; break;
+    case FailureCause::DamagedReply: cause = "Ответ ЭККА искажён"; break;
+    case FailureCause::PortGone: cause = "Порт недоступен"; break;
+  }
+  return cause + ", запись " + std::to_string(failure.record) + ", попытка " + std::to_string(attempt) + " из " +
+         std::to_string(RecordAttempts::kAttempts);
 }
 
 std::string notWholeNumber(const CodingIntervalError& error) {

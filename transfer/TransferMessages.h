@@ -23,6 +23,13 @@ inline constexpr const char* kIncorrectData = "Приняты некоррект
 // "Таблица "<caption>"  в ЭККА будет перезаписана. Продолжить ?"
 std::string overwriteConfirmation(int page);
 
+// The clear's question: overwriteConfirmation, and on a grid page a line
+// saying that every record becomes its default record.
+std::string clearConfirmation(int page);
+
+// While a record's tries run: "ЭККА не отвечает, запись 5, попытка 2 из 10".
+std::string retryProgress(const RecordFailure& failure, int attempt);
+
 // A coding-interval box that does not hold a whole number.
 std::string notWholeNumber(const CodingIntervalError& error);
 

@@ -1,5 +1,7 @@
 #include "ui/TableGridModel.h"
 
+#include <algorithm>
+
 #include "ui/EditAcceptance.h"
 
 namespace ks {
@@ -51,6 +53,7 @@ bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, in
   const std::string& stored = workspace_.text(page_, index.row() + 1, index.column() + 1);
   EditAcceptance accepted = acceptEdit(stored, value.toString());
   if (!accepted.bytes) {
+    refusedEdit_ = RefusedEdit{index, value.toString(), std::max<qsizetype>(accepted.position, 0)};
     emit editRefused(accepted.refusal);
     return false;
   }

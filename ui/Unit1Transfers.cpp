@@ -21,6 +21,7 @@ namespace ks {
 TransferEngine TForm1::engine() {
   TransferEngineOptions options;
   options.copy = &registerCopy_;
+  options.pause = [this](std::chrono::milliseconds pause) { pauseOnLine(pause); };
   return TransferEngine(*this, *this, workspace_, options);
 }
 
@@ -35,6 +36,10 @@ void TForm1::Button9Click() {
 }
 
 void TForm1::Button4Click() {
+  if (transferRunning_) return;
+  // The list of the last write's problems is out of date now; this write
+  // shows a new one if rows still cannot be written.
+  dialogs_->closeProblemList();
   const bool onlyChanged = onlyChangedRecords() && isGridPage(activePage());
   runTransfer("write", onlyChanged, &TransferEngine::write);
 }
@@ -58,6 +63,8 @@ void TForm1::runTransfer(const char* operation, bool onlyChanged, TransferResult
     result = (transfer.*run)();
   }
   journal(operation, page, onlyChanged, result);
+  // A line that went while the transfer ran, and was not found lost by it.
+  noticeLostLine();
   switch (std::exchange(afterTransfer_, AfterTransfer::Nothing)) {
     case AfterTransfer::Disconnect:
       // Unless the connection was lost meanwhile, and is over already.

@@ -4,6 +4,7 @@
 // counter, the controls switched, the error dialogs and repaints.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,11 @@ class ScriptedFrontEnd : public TransferFrontEnd {
   std::vector<RecordFailure> failures;  // what each error dialog was shown for
   std::vector<std::string> lostConnections;  // reasons given to connectionLost
   int repaints = 0;
+  // showRetry: the record, cause and try of each notice; clearRetry calls.
+  std::vector<std::pair<RecordFailure, int>> retries;
+  int retryClears = 0;
+  // Runs at each retry notice, as an operator's click during the try would.
+  std::function<void(int attempt)> onRetry;
 
   void processPendingMessages() override { ++passes; }
   void repaint() override { ++repaints; }
@@ -68,6 +74,11 @@ class ScriptedFrontEnd : public TransferFrontEnd {
   int activePage() const override { return page; }
   CodingIntervalInput codingInterval() const override { return interval; }
   void connectionLost(const std::string& reason) override { lostConnections.push_back(reason); }
+  void showRetry(const RecordFailure& failure, int attempt) override {
+    retries.emplace_back(failure, attempt);
+    if (onRetry) onRetry(attempt);
+  }
+  void clearRetry() override { ++retryClears; }
 
  private:
   TransferState* state_;
