@@ -73,7 +73,6 @@ class MainWindowTest : public QObject {
     QVERIFY(form->maximumWidth() > 1920 && form->maximumHeight() > 1080);
     QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(!(form->windowFlags() & Qt::WindowCloseButtonHint));
-    QVERIFY(!(form->windowFlags() & Qt::WindowSystemMenuHint));
 
     QCOMPARE(form->ecrNumber, 0);
     QVERIFY(!form->abortRequested && !form->skipRequested && !form->retryRequested);

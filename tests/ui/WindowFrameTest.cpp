@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -32,8 +33,8 @@ namespace {
 // The controls below the notebook, which keep their arrangement and follow
 // the window's lower edge.
 QList<QWidget*> lowerControls(TForm1& f) {
-  return {f.Label5,  f.GroupBox2, f.GroupBox1, f.ProgressBar1, f.Edit1,    f.Button6,       f.Button9,
-          f.Button4, f.Button8,   f.Button3,   f.Button2,      f.Button10, f.Button1, f.OnlyChangedBox};
+  return QList<QWidget*>{f.Label5,  f.GroupBox2, f.GroupBox1, f.ProgressBar1, f.Edit1,    f.Button6, f.Button9,
+          f.Button4, f.Button8,   f.Button3,   f.Button2,      f.Button10, f.Button1, static_cast<QWidget*>(f.OnlyChangedBox)};
 }
 
 int dataColumnsWidth(const StringGrid* grid) {
@@ -98,7 +99,7 @@ class WindowFrameTest : public QObject {
             form->StringGrid1->width());
     // Nothing stands over another control.
     QList<QWidget*> all = lowerControls(*form);
-    all.removeOne(form->OnlyChangedBox);  // in the free room of the Stop row by design
+    all.removeOne(static_cast<QWidget*>(form->OnlyChangedBox));  // in the free room of the Stop row by design
     all.append(form->PageControl1);
     for (QWidget* a : all)
       for (QWidget* b : all)
@@ -196,8 +197,9 @@ class WindowFrameTest : public QObject {
     }
     QCOMPARE(letters.size(), 6);
     form->Button10->setFocus();
-    QTest::keyClick(form.get(), Qt::Key(QChar(u'О').unicode()), Qt::AltModifier);
-    QCOMPARE(dialogs->sequence, std::vector<ShownKind>{ShownKind::OpenDialog});
+    QTest::sendKeyEvent(QTest::Click, form->Button10, Qt::Key(QChar(u'О').unicode()), QString(u'о'), Qt::AltModifier);
+    // The button shows itself pressed for a moment, then clicks.
+    QTRY_COMPARE(dialogs->sequence, std::vector<ShownKind>{ShownKind::OpenDialog});
     QCOMPARE(qApp->focusWidget(), static_cast<QWidget*>(form->StringGrid1));
   }
 
