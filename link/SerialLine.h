@@ -64,7 +64,9 @@ class SerialLine {
   // device is gone, whether a call was waiting or the line sat idle (a
   // window doing nothing). The callee must not use the line from inside the
   // call. Empty: nothing is called.
-  void setWhenLost(std::function<void(const std::string& systemText)> whenLost) { whenLost_ = std::move(whenLost); }
+  virtual void setWhenLost(std::function<void(const std::string& systemText)> whenLost) {
+    whenLost_ = std::move(whenLost);
+  }
 
  protected:
   void waiting() const {

@@ -72,16 +72,10 @@ bool RecordAttempts::retryAfterDialog(int record, bool stopAfterSkip) {
   // to ask; it was not given up to go on without it.
   if (state_.abortRequested) return false;
   frontEnd_.showErrorDialog({record, cause_});
-  if (cause_ == FailureCause::PortGone && !state_.skipRequested && !state_.retryRequested) {
-    // Closed or ended on a device that is gone: every record after this one
-    // would bring the dialog back at once, so the transfer ends here. A
-    // reopen tells whether the device is back; if not, the connection is
-    // lost (lost()).
+  // Closed on a device that is gone: every record after this one would
+  // bring the dialog back at once, so the transfer ends here.
+  if (cause_ == FailureCause::PortGone && !state_.skipRequested && !state_.retryRequested)
     state_.abortRequested = true;
-    reopenPort(record);
-    givenUp_.push_back(record);
-    return false;
-  }
   if (state_.skipRequested) {
     state_.skipRequested = false;
     if (reopenPort(record) && stopAfterSkip) EcrStop();

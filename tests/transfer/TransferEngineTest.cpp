@@ -198,11 +198,8 @@ TEST_F(TransferEngineTest, APulledAdapterEndsTheTransferWithOneMessage) {
     int dialogs;
     ErrorDialogAnswer answer;
   };
-  // Whatever closes the dialog, it does not come back for the next record.
   const Case cases[] = {{"read", &TransferEngine::read, 1, ErrorDialogAnswer::Skip},
-                        {"read, dialog closed", &TransferEngine::read, 1, ErrorDialogAnswer::CloseBox},
                         {"write", &TransferEngine::write, 1, ErrorDialogAnswer::Skip},
-                        {"write, ended", &TransferEngine::write, 1, ErrorDialogAnswer::Abort},
                         {"clear", &TransferEngine::clear, 0, ErrorDialogAnswer::Skip}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,6 +227,24 @@ TEST_F(TransferEngineTest, APulledAdapterEndsTheTransferWithOneMessage) {
       EXPECT_FALSE(on && (control == TransferControl::Read || control == TransferControl::Write ||
                           control == TransferControl::Clear));
     EXPECT_EQ(frontEnd_.counterTexts.at(3), "00004");
+  }
+}
+
+// The dialog for a device that is gone, closed or ended: the transfer ends
+// there; the dialog does not come back for each of the records after it.
+TEST_F(TransferEngineTest, ClosingTheDialogOfAGoneDeviceEndsTheTransfer) {
+  for (ErrorDialogAnswer answer : {ErrorDialogAnswer::CloseBox, ErrorDialogAnswer::Abort}) {
+    for (TransferResult (TransferEngine::*operation)() : {&TransferEngine::read, &TransferEngine::write}) {
+      connect(kDepartments, {"--hangup-after", "4"});
+      frontEnd_.dialogAnswers = {answer};
+      TransferEngine run = engine();
+      const TransferResult result = (run.*operation)();
+      EXPECT_EQ(result.outcome, TransferOutcome::Aborted);
+      EXPECT_EQ(frontEnd_.errorDialogs, 1);
+      EXPECT_EQ(result.lastRecordDone, 4);
+      EXPECT_EQ(message(0), messages::kAborted);
+      EXPECT_EQ(EcrDeviceLost(), 1);
+    }
   }
 }
 
