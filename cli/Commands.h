@@ -20,4 +20,11 @@ ExitCode runTables(CommandContext& context);
 ExitCode runConvert(CommandContext& context);
 ExitCode runScan(CommandContext& context);
 
+// What the commands check before the port opens; their run checks the same
+// first.
+ExitCode checkWrite(CommandContext& context);
+ExitCode checkClear(CommandContext& context);
+ExitCode checkBackup(CommandContext& context);
+ExitCode checkRestore(CommandContext& context);
+
 }  // namespace ks

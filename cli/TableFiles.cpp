@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "cli/CommandContext.h"
@@ -34,7 +35,9 @@ std::string problemText(const std::string& path, const RecordEncodingProblem& pr
   const std::string field = problem.field == 0 ? ""
                                                : ", field " + std::to_string(problem.field) + " (" +
                                                      fieldName(problem.page, problem.field) + ")";
-  const std::string text = "\"" + fromCp1251(problem.text).toStdString() + "\"";
+  const std::string text = isPasswordField(problem.page, problem.field)
+                               ? std::string("the password")
+                               : "\"" + fromCp1251(problem.text).toStdString() + "\"";
   std::string why;
   switch (problem.kind) {
     case RecordEncodingProblem::Kind::NotANumber:
@@ -103,7 +106,7 @@ ExitCode loadRegisterCopy(CommandContext& context, int page, const std::filesyst
   TableWorkspace old;
   const LoadResult result = loadTableFile(oldFile, page, old);
   if (result.status != LoadResult::Status::Ok) return context.usage(loadFailureText(oldFile.string(), page, result));
-  context.compareWith(RegisterCopy::ofTable(old, page));
+  context.compareWith(RegisterCopy::ofTable(old, page), oldFile.string());
   return ExitCode::Done;
 }
 
@@ -137,6 +140,12 @@ std::string fileExtension(int page) {
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return char(std::tolower(c)); });
   return extension;
+}
+
+std::string registerFolder(const std::string& folder, int ecr) {
+  char name[8];
+  std::snprintf(name, sizeof name, "ecr-%02d", ecr);
+  return folder + "/" + name;
 }
 
 std::string backupFileName(int page) { return std::string(tableInfo(page).name) + "." + fileExtension(page); }

@@ -51,6 +51,10 @@ std::string fileExtension(int page);
 // The file of `page` in a backup folder: "articles.art", "operators.opr", ...
 std::string backupFileName(int page);
 
+// The folder of register `ecr` below the DIR of a series' backup and
+// restore: "DIR/ecr-03".
+std::string registerFolder(const std::string& folder, int ecr);
+
 // The worse of two exit codes (the higher one).
 inline ExitCode worse(ExitCode a, ExitCode b) { return static_cast<int>(a) >= static_cast<int>(b) ? a : b; }
 

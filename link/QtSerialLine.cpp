@@ -35,12 +35,13 @@ QSerialPort::Parity qtParity(Parity parity) {
   return QSerialPort::NoParity;
 }
 
-// The names under /dev/serial/ are links that the system keeps pointing at
-// the adapter they name; the port is opened as the device they point at now,
-// so that its lock file has the name every other program uses for it.
+// A port given by a symbolic link (the names under /dev/serial/, which the
+// system keeps pointing at the adapter they name, or any other) is opened as
+// the device the link points at now, so that its lock file has the name
+// every other program uses for that device, whatever name it was given by.
 std::string deviceNode(const std::string& device) {
-  if (device.rfind("/dev/serial/", 0) != 0) return device;
   std::error_code error;
+  if (!std::filesystem::is_symlink(device, error)) return device;
   const std::filesystem::path node = std::filesystem::canonical(device, error);
   return error ? device : node.string();
 }

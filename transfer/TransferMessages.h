@@ -40,7 +40,8 @@ std::string encodingProblem(const RecordEncodingProblem& problem);
 // Above the list of every row of a write that cannot be encoded.
 std::string encodingProblemsHeading(size_t listed, int total);
 
-// A stored default operator password that the clear cannot use.
+// The operators' password setting, which the clear cannot use: the file and
+// the line or key, never a password.
 std::string invalidOperatorPassword(const InvalidOperatorPassword& error);
 
 // The line added to the end message of a write of only the changed

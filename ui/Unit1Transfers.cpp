@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "link/Ecr.h"
 #include "link/PortList.h"
 #include "transfer/Journal.h"
 #include "transfer/TransferEngine.h"
@@ -90,7 +91,9 @@ void TForm1::journal(const char* operation, int page, bool onlyChanged, const Tr
   }
   OperationRecord record;
   record.program = "ks740cfg";
-  record.port = portDevice(panelPort());
+  // The device the connection was made on, whatever the port list says by now.
+  record.port = EcrPortDevice();
+  if (record.port.empty()) record.port = portDevice(panelPort());
   record.ecr = ecrNumber > 0 ? ecrNumber : panelRegister();
   record.operation = operation;
   record.onlyChanged = onlyChanged;

@@ -130,7 +130,7 @@ TEST(CliLostDevice, EndsAtTheRecordWhereTheDeviceWent) {
     const CtlResult result = runCtl(folder, {"--port", sim.linkPath(), onError, "read", "departments", "d.otd"});
     EXPECT_EQ(result.exitCode, 1);
     if (std::string(onError) == "--on-error=skip") {
-      EXPECT_TRUE(mentions(result.err, "connection was lost at device record 5")) << result.err;
+      EXPECT_TRUE(mentions(result.err, "was lost at device record 5")) << result.err;
       EXPECT_TRUE(mentions(result.err, sim.linkPath())) << result.err;
       EXPECT_TRUE(mentions(result.err, "last record read: 4")) << result.err;
     } else {

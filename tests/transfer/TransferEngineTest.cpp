@@ -358,13 +358,16 @@ TEST_F(TransferEngineTest, ClearOfOperatorsWritesThePasswordSetting) {
 TEST_F(TransferEngineTest, AnInvalidPasswordSettingStopsTheClearBeforeAnythingIsSent) {
   connect(kOperators);
   TransferEngineOptions options;
-  options.passwords = []() -> OperatorPasswords { throw InvalidOperatorPassword(4, "123", "/x/ks740cfg.conf"); };
+  options.passwords = []() -> OperatorPasswords {
+    throw InvalidOperatorPassword({PasswordSettingProblem::Kind::NotAPassword, 5, 4}, "/x/ks740cfg.conf");
+  };
   const TransferResult result = TransferEngine(state_, frontEnd_, workspace_, options).clear();
   sim_->sync();
   EXPECT_EQ(result.outcome, TransferOutcome::BadSetting);
   EXPECT_TRUE(sentBytes(sim_->trace()).empty());
   EXPECT_TRUE(frontEnd_.controlChanges.empty());
   EXPECT_NE(message(0).find("/x/ks740cfg.conf"), std::string::npos);
+  EXPECT_NE(message(0).find("строка 5"), std::string::npos) << message(0);
 }
 
 TEST_F(TransferEngineTest, ClearOfAParameterPageNamesItAndWritesNothing) {
