@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <signal.h>
+#include <unistd.h>
+
 #ifdef Q_OS_UNIX
 #include <termios.h>
 #elif defined(Q_OS_WIN)
@@ -57,6 +60,12 @@ QtSerialLine::QtSerialLine() {
 
 QtSerialLine::~QtSerialLine() = default;
 
+bool QtSerialLine::heldByALiveProcess(const std::string& name) {
+  // A lock file whose process is gone holds nothing.
+  const std::optional<long> holder = portLockHolder(name);
+  return holder && (::kill(pid_t(*holder), 0) == 0 || errno == EPERM);
+}
+
 bool QtSerialLine::fail(LineFault fault) {
   errorText_ = port_.errorString().toStdString();
   if (fault_ != LineFault::Lost) fault_ = fault;
@@ -67,6 +76,13 @@ bool QtSerialLine::fail(LineFault fault) {
 bool QtSerialLine::open(const std::string& device) {
   device_ = deviceNode(device);
   fault_ = LineFault::None;
+  // A program that opened the port by the link's own name holds a lock file
+  // of that name, not of the device's: both names are asked.
+  if (device_ != device && heldByALiveProcess(device)) {
+    errorText_.clear();
+    fault_ = LineFault::Busy;
+    return false;
+  }
   port_.setPortName(QString::fromStdString(device_));
   // QSerialPort takes the usual lock file as well as the kernel's exclusive
   // flag; root is not stopped by the flag, but it is by the lock file.

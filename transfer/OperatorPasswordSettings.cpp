@@ -53,6 +53,23 @@ bool storeText(const std::string& path, const std::string& text) {
   return replaceFileAtomically(path, text, FileAccess::OwnerOnly).status == AtomicWriteResult::Status::Ok;
 }
 
+// The file is created empty and private before anything else writes into it
+// (the window keeps its placement there), so the passwords are never readable
+// by others, not even for a moment.
+void preparePrivateFile(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd >= 0) {
+    ::fchmod(fd, 0600);
+    ::close(fd);
+  }
+}
+
+// A file that holds no password group at all has only other settings (the
+// window's placement): the passwords were never set there.
+bool holdsPasswordGroup(const std::string& text) { return text.find("[OperatorPasswords]") != std::string::npos; }
+
 }  // namespace
 
 InvalidOperatorPassword::InvalidOperatorPassword(const PasswordSettingProblem& problem, std::string path)
@@ -94,9 +111,9 @@ bool OperatorPasswordSettings::isValidPassword(const std::string& password) {
 std::string OperatorPasswordSettings::filePath() { return settingsPath(); }
 
 std::string OperatorPasswordSettings::preparedFilePath() {
-  const QString path = settingsPath();
-  if (!path.isEmpty()) preparePrivateFile(path);
-  return path.toStdString();
+  const std::string path = settingsPath();
+  if (!path.empty()) preparePrivateFile(path);
+  return path;
 }
 
 OperatorPasswords OperatorPasswordSettings::load() {
@@ -109,7 +126,15 @@ OperatorPasswords OperatorPasswordSettings::load() {
     storeText(path, operatorPasswordText(initial));
     return initial;
   }
-  const auto parsed = parseOperatorPasswordText(readWhole(path));
+  const std::string text = readWhole(path);
+  if (!holdsPasswordGroup(text)) {
+    // First use beside other settings: the group is added, nothing else changes.
+    const OperatorPasswords initial = initialOperatorPasswords();
+    const bool ends = text.empty() || text.back() == '\n';
+    storeText(path, text + (ends ? "" : "\n") + operatorPasswordText(initial));
+    return initial;
+  }
+  const auto parsed = parseOperatorPasswordText(text);
   if (const auto* problem = std::get_if<PasswordSettingProblem>(&parsed)) throw InvalidOperatorPassword(*problem, path);
   return std::get<OperatorPasswords>(parsed);
 }

@@ -87,7 +87,10 @@ TEST_F(CliRegisters, WriteAndClearGoOnPastASilentRegister) {
   EXPECT_EQ(table["outcome"].toString(), "completed");
   EXPECT_EQ(table["sent"].toInt(), 20);
   EXPECT_EQ(table["files"].toArray()[0].toString(), "deps.otd");
-  EXPECT_TRUE(registers[1]["tables"].toArray().isEmpty());
+  // The silent register's write is listed as attempted, with nothing done.
+  const QJsonArray silent = registers[1]["tables"].toArray();
+  ASSERT_EQ(silent.size(), 1);
+  EXPECT_EQ(silent[0]["outcome"].toString(), "not_connected");
 
   const CtlResult clear = run({"--ecr", "1,3", "clear", "departments"});
   EXPECT_EQ(clear.exitCode, 0) << clear.err;
