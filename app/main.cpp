@@ -15,6 +15,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/WindowPlacement.h"
 
 int main(int argc, char** argv) {
   ks::GuardedApplication app(argc, argv);
@@ -36,12 +37,15 @@ int main(int argc, char** argv) {
     ks::TForm3 Form3(&Form1);
     Form1.setDialogs(std::make_unique<ks::QtUserDialogs>(&Form1, &Form2, &Form3));
     app.setErrorReport([&Form1](const QString& text) { Form1.reportError(text); });
+    // The size and place the window had when the program last ended.
+    ks::restoreWindowPlacement(Form1);
     Form1.show();
     Form1.activateWindow();
     if (!traceError.empty())
       Form1.dialogs().messageBox(QStringLiteral("Файл трассировки не создан: ") + QString::fromLocal8Bit(traceError),
                                  QStringLiteral("KS740Cfg"), ks::DialogIcon::Warning, ks::DialogButtons::Ok);
     const int code = app.exec();
+    ks::saveWindowPlacement(Form1);
     app.setErrorReport(nullptr);
     return code;
   } catch (...) {

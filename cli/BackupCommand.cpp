@@ -1,15 +1,18 @@
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 
+#include "cli/BackupFolder.h"
 #include "cli/CommandContext.h"
 #include "cli/Commands.h"
 #include "cli/TableFiles.h"
+#include "files/LocalTime.h"
 #include "workspace/Catalogue.h"
 
 namespace ks {
 
-// backup DIR: the eight tables, in page order, one file each named by table.
-// A table whose read did not run to the end gets no file.
-ExitCode runBackup(CommandContext& context) {
+// The folder is made, and must take the files, before the port opens.
+ExitCode checkBackup(CommandContext& context) {
   const std::filesystem::path folder = context.options().arguments.at(0);
   if (context.options().range) return context.usage("--range does not apply to backup: it reads whole tables");
   std::error_code error;
@@ -17,23 +20,70 @@ ExitCode runBackup(CommandContext& context) {
   if (error || !std::filesystem::is_directory(folder))
     return context.usage("cannot make folder " + folder.string() + (error ? ": " + error.message() : ""));
   if (auto problem = outputPathError(folder / backupFileName(0))) return context.usage(*problem);
+  return ExitCode::Done;
+}
 
+namespace {
+
+// The manifest of this backup, and a word on any table file in the folder
+// that it did not write (an earlier backup's, which restore then refuses).
+ExitCode noteManifest(CommandContext& context, const std::filesystem::path& folder, BackupManifest manifest) {
+  std::vector<std::string> written;
+  for (const auto& file : manifest.done) written.push_back(file.name);
+  for (int page = 0; page < kPageCount; ++page)
+    if (std::find(written.begin(), written.end(), backupFileName(page)) == written.end())
+      manifest.failed.push_back(backupFileName(page));
+  manifest.time = localTimeText(std::time(nullptr));
+  manifest.ecr = context.options().ecr;
+  manifest.device = context.portDevice();
+  if (auto error = writeManifest(folder, manifest)) {
+    context.console().error("the manifest " + (folder / kManifestName).string() + " was not written: " + *error);
+    return ExitCode::Failed;
+  }
+  std::error_code error;
+  const FolderTables found = findTableFiles(folder, error);
+  std::string older;
+  for (const auto& files : found.files)
+    for (const auto& file : files)
+      if (std::find(written.begin(), written.end(), file.filename().string()) == written.end())
+        older += (older.empty() ? "" : ", ") + file.filename().string();
+  if (!older.empty())
+    context.console().error("older files, not of this backup, remain in " + folder.string() + ": " + older +
+                            "; restore refuses this folder");
+  return ExitCode::Done;
+}
+
+}  // namespace
+
+// backup DIR: the eight tables, in page order, one file each named by table,
+// and the manifest that tells restore which files this backup wrote. A table
+// whose read did not run to the end gets no file, and one read with gaps is
+// noted as failed.
+ExitCode runBackup(CommandContext& context) {
+  if (const ExitCode checked = checkBackup(context); checked != ExitCode::Done) return checked;
+  const std::filesystem::path folder = context.options().arguments.at(0);
+
+  for (int page = 0; page < kPageCount; ++page) context.plan("read", page, {(folder / backupFileName(page)).string()});
   if (const ExitCode connected = context.connect(); connected != ExitCode::Done) return connected;
   ExitCode code = ExitCode::Done;
+  BackupManifest manifest;
   int saved = 0;
   for (int page = 0; page < kPageCount; ++page) {
-    const TransferRun run = context.read(page, {(folder / backupFileName(page)).string()});
+    const std::filesystem::path file = folder / backupFileName(page);
+    const TransferRun run = context.read(page, {file.string()});
     code = worse(code, context.report(run, page, "read", page + 1 < kPageCount));
     const auto outcome = run.result.outcome;
     if (outcome == TransferOutcome::Completed || outcome == TransferOutcome::CompletedWithGaps) {
-      const ExitCode savedCode = saveTable(context, page, folder / backupFileName(page));
+      const ExitCode savedCode = saveTable(context, page, file);
       code = worse(code, savedCode);
       if (savedCode != ExitCode::Done) break;
       ++saved;
+      if (outcome == TransferOutcome::Completed) manifest.done.push_back(manifestEntry(file));
     }
     if (!context.goesOn(run)) break;
   }
   context.disconnect();
+  code = worse(code, noteManifest(context, folder, manifest));
   if (code == ExitCode::Done)
     context.console().note("all eight tables of register " + std::to_string(context.options().ecr) + " saved in " +
                            folder.string());

@@ -18,18 +18,16 @@ std::optional<OperatorPasswords> passwordsFor(CommandContext& context, int page)
   try {
     return OperatorPasswordSettings::load();
   } catch (const InvalidOperatorPassword& error) {
-    context.usage(error.path() + ": the default password of operator " + std::to_string(error.operatorNumber()) +
-                  ", \"" + error.value() + "\", is not a number of one or two digits");
+    context.usage(describeInEnglish(error) + "; nothing was sent");
     return std::nullopt;
   }
 }
 
 }  // namespace
 
-// clear TABLE: the window's clear, over the whole grid table. Running the
-// command is the confirmation. A record refused ten times is given up and
-// the clear goes on, whatever --on-error says.
-ExitCode runClear(CommandContext& context) {
+// The table must be a grid table, and the operators' default passwords a
+// setting that can be used.
+ExitCode checkClear(CommandContext& context) {
   const std::string& tableArgument = context.options().arguments.at(0);
   const auto page = tablePage(tableArgument);
   if (!page) return context.usage(unknownTableText(tableArgument));
@@ -37,16 +35,26 @@ ExitCode runClear(CommandContext& context) {
     return context.usage(std::string(tableInfo(*page).name) +
                          " is a parameter table; clear works on articles, operators, payments, departments and header");
   if (context.options().range) return context.usage("--range does not apply to clear: it covers the whole table");
-  const auto passwords = passwordsFor(context, *page);
+  return passwordsFor(context, *page) ? ExitCode::Done : ExitCode::Usage;
+}
+
+// clear TABLE: the window's clear, over the whole grid table. Running the
+// command is the confirmation. A record refused ten times is given up and
+// the clear goes on, whatever --on-error says.
+ExitCode runClear(CommandContext& context) {
+  if (const ExitCode checked = checkClear(context); checked != ExitCode::Done) return checked;
+  const int page = *tablePage(context.options().arguments.at(0));
+  const auto passwords = passwordsFor(context, page);
   if (!passwords) return ExitCode::Usage;
 
+  context.plan("clear", page);
   if (const ExitCode connected = context.connect(); connected != ExitCode::Done) return connected;
-  const TransferRun run = context.clear(*page, *passwords);
+  const TransferRun run = context.clear(page, *passwords);
   context.disconnect();
 
-  const ExitCode code = context.report(run, *page, "cleared");
+  const ExitCode code = context.report(run, page, "cleared");
   if (code == ExitCode::Done)
-    context.console().note(std::string(tableInfo(*page).name) + " table of register " +
+    context.console().note(std::string(tableInfo(page).name) + " table of register " +
                            std::to_string(context.options().ecr) + " cleared");
   return code;
 }

@@ -40,6 +40,8 @@ struct Definitions {
   QCommandLineOption trace{QStringLiteral("trace"), {}, QStringLiteral("FILE")};
   QCommandLineOption changedFrom{QStringLiteral("changed-from"), {}, QStringLiteral("OLD")};
   QCommandLineOption cut{QStringLiteral("cut"), {}};
+  QCommandLineOption changed{QStringLiteral("changed"), {}};
+  QCommandLineOption remembered{QStringLiteral("remembered"), {}};
   QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")}, {}};
   QCommandLineOption json{QStringLiteral("json"), {}};
   QCommandLineOption first{QStringLiteral("first"), {}};
@@ -104,6 +106,10 @@ std::optional<std::string> readOptions(const QCommandLineParser& parser, const D
   }
   options.first = parser.isSet(d.first);
   options.cut = parser.isSet(d.cut);
+  options.changed = parser.isSet(d.changed);
+  options.remembered = parser.isSet(d.remembered);
+  if (options.changed && !options.changedFrom.empty())
+    return "--changed compares with the remembered copy, --changed-from with OLD: give one of them";
   options.quiet = parser.isSet(d.quiet);
   options.json = parser.isSet(d.json);
   return std::nullopt;
@@ -133,7 +139,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
   Definitions d;
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.addOptions({d.port, d.baud, d.ecr, d.range, d.onError, d.trace, d.changedFrom, d.cut, d.quiet, d.json, d.first, d.help, d.version});
+  parser.addOptions({d.port, d.baud, d.ecr, d.range, d.onError, d.trace, d.changedFrom, d.cut, d.changed, d.remembered, d.quiet, d.json, d.first, d.help, d.version});
   if (!parser.parse(arguments)) return failure(bytesOf(parser.errorText()));
 
   ParsedCommandLine parsed;
@@ -160,9 +166,11 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
   if (parsed.options.json && name == "tables") return failure("--json does not apply to tables");
   if (!parsed.options.changedFrom.empty() && name != "write")
     return failure("--changed-from applies to write only");
+  if (parsed.options.changed && name != "write") return failure("--changed applies to write only");
+  if (parsed.options.remembered && name != "diff") return failure("--remembered applies to diff only");
   const bool scan = name == "scan";
   if (!parsed.options.registers.empty() && !command->severalRegisters && !scan)
-    return failure("--ecr LIST applies to probe, write, clear, backup and restore (and scan); " + name +
+    return failure("--ecr LIST applies to probe, write, diff, clear, backup and restore (and scan); " + name +
                    " takes one --ecr N");
   if (parsed.options.speeds.size() > 1 && !scan) return failure("--baud LIST applies to scan only");
   if (parsed.options.first && !scan) return failure("--first applies to scan only");

@@ -35,6 +35,11 @@ struct CliOptions {
   std::string changedFrom;
   // --cut: a write may cut texts longer than their fields (refused otherwise).
   bool cut = false;
+  // --changed: a write sends only the records that differ from the register's
+  // remembered copy.
+  bool changed = false;
+  // --remembered: diff compares with the remembered copy instead of a read.
+  bool remembered = false;
   bool quiet = false;
   bool json = false;  // --json: one JSON object on stdout at the end
   std::string command;

@@ -29,7 +29,10 @@ std::string speedList() {
 }  // namespace
 
 CommandContext::CommandContext(const CliOptions& options)
-    : options_(options), console_(options.quiet), progress_(!options.quiet && ::isatty(2)) {}
+    : options_(options),
+      console_(options.quiet),
+      work_(std::make_unique<RegisterWork>()),
+      progress_(!options.quiet && ::isatty(2)) {}
 
 CommandContext::~CommandContext() {
   disconnect();
@@ -58,14 +61,22 @@ ExitCode CommandContext::preparePort(const std::vector<int>& speeds) {
 }
 
 ExitCode CommandContext::connect() {
-  if (portOpen_) return probe();
+  if (deviceLost_) return unreachable("the connection to " + portDevice() + " was lost before");
+  if (portOpen_) {
+    if (EcrDeviceLost()) {
+      deviceLost_ = true;
+      return unreachable("the connection to " + portDevice() + " was lost: the system reports the device gone");
+    }
+    return probe();
+  }
   if (const ExitCode prepared = preparePort({options_.baud}); prepared != ExitCode::Done) return prepared;
 
   // As the connection panel does: close first, whatever was open, then open.
   EcrClosePort(port_.number);
   if (EcrOpenDevice(port_.number, port_.device, options_.baud) < 0) {
-    console_.error("cannot open " + port_.name + ": " + EcrLastErrorText());
-    return ExitCode::NoRegister;
+    // Nothing further can be reached on this line.
+    deviceLost_ = true;
+    return unreachable("cannot open " + port_.name + ": " + EcrLastErrorText());
   }
   portOpen_ = true;
   return probe();
@@ -73,14 +84,41 @@ ExitCode CommandContext::connect() {
 
 ExitCode CommandContext::probe() {
   if (EcrProbe(options_.ecr) < 0) {
-    console_.error("no register " + std::to_string(options_.ecr) + " answers on " + port_.name + " at " +
-                   std::to_string(options_.baud) + " bit/s");
-    return ExitCode::NoRegister;
+    if (EcrDeviceLost()) {
+      deviceLost_ = true;
+      return unreachable("the connection to " + portDevice() + " was lost during the probe of register " +
+                         std::to_string(options_.ecr) + ": the system reports the device gone");
+    }
+    return unreachable("no register " + std::to_string(options_.ecr) + " answers on " + port_.name + " at " +
+                       std::to_string(options_.baud) + " bit/s");
   }
   state_.ecrNumber = options_.ecr;
   if (!reports_.empty()) reports_.back().answered = true;
   frontEnd_ = std::make_unique<TerminalFrontEnd>(state_, options_.onError, progress_);
   return ExitCode::Done;
+}
+
+void CommandContext::plan(const std::string& operation, int page, const std::vector<std::string>& files) {
+  OperationRecord planned;
+  planned.program = "ks740ctl";
+  planned.ecr = options_.ecr;
+  planned.operation = operation;
+  planned.page = page;
+  planned.files = files;
+  planned.result.outcome = TransferOutcome::NotConnected;
+  work_->planned.push_back(std::move(planned));
+}
+
+ExitCode CommandContext::unreachable(const std::string& reason) {
+  console_.error(reason);
+  for (OperationRecord& planned : work_->planned) {
+    planned.port = portDevice();
+    if (const std::string error = writeJournal(planned); !error.empty())
+      console_.error("the journal was not written: " + error);
+    if (!reports_.empty()) reports_.back().operations.push_back(planned);
+  }
+  work_->planned.clear();
+  return ExitCode::NoRegister;
 }
 
 void CommandContext::disconnect() {
@@ -109,12 +147,28 @@ void CommandContext::holdPortOpen(bool hold) { holdPort_ = hold; }
 void CommandContext::beginRegister(int ecr, const std::vector<std::string>& arguments) {
   options_.ecr = ecr;
   options_.arguments = arguments;
+  work_ = std::make_unique<RegisterWork>();
   reports_.push_back({});
   reports_.back().ecr = ecr;
+  if (options_.registers.size() > 1) console_.setSubject("register " + std::to_string(ecr));
 }
 
 void CommandContext::endRegister(ExitCode code) {
   if (!reports_.empty()) reports_.back().exit = code;
+  console_.setSubject({});
+}
+
+void CommandContext::notReached(int ecr) {
+  RegisterReport report;
+  report.ecr = ecr;
+  report.reached = false;
+  report.exit = ExitCode::Failed;
+  reports_.push_back(std::move(report));
+}
+
+void CommandContext::compareWith(RegisterCopy copy, const std::string& file) {
+  work_->copy = std::move(copy);
+  work_->copyFile = file;
 }
 
 TransferRun CommandContext::read(int page, const std::vector<std::string>& files) {
@@ -152,14 +206,30 @@ TransferRun CommandContext::run(Operation operation, int page, const OperatorPas
 
   TransferEngineOptions engineOptions;
   if (passwords) engineOptions.passwords = [copy = *passwords] { return copy; };
-  const bool onlyChanged = operation == Operation::Write && registerCopy_;
-  // The engine brings its copy up to date as it writes; the next register
-  // of --ecr LIST is compared with OLD again.
-  std::optional<RegisterCopy> copy;
-  if (onlyChanged) copy = registerCopy_;
-  if (copy) engineOptions.copy = &*copy;
+  // What this register was last seen to hold, kept between runs: every grid
+  // transfer brings it up to date.
+  std::optional<RememberedCopy> remembered;
+  if (isGridPage(page)) {
+    remembered.emplace(rememberedCopy());
+    if (const std::string problem = remembered->load(page); !problem.empty()) console_.error(problem);
+    // A run that dies half-way must leave nothing stale behind.
+    if (operation != Operation::Read) {
+      if (const std::string problem = remembered->forgetOnDisk(page); !problem.empty()) {
+        console_.error("the remembered copy cannot be forgotten, so nothing is sent: " + problem);
+        run.result.outcome = TransferOutcome::BadSetting;
+        return run;
+      }
+    }
+  }
+  const bool onlyChanged = operation == Operation::Write && (work_->copy || options_.changed);
+  // The engine brings the register's copy (its own OLD) up to date as it writes.
+  RegisterCopy* old = operation == Operation::Write && work_->copy ? &*work_->copy : nullptr;
+  if (old)
+    engineOptions.copy = old;
+  else if (remembered)
+    engineOptions.copy = &remembered->copy();
   frontEnd_->setOnlyChangedRecords(onlyChanged);
-  TransferEngine engine(state_, *frontEnd_, workspace_, engineOptions);
+  TransferEngine engine(state_, *frontEnd_, work_->workspace, engineOptions);
 
   static const char* const verbs[] = {"read", "write", "clear"};
   progress_.begin(std::string(verbs[int(operation)]) + " " + tableInfo(page).name, recordsOf(operation, page));
@@ -170,10 +240,31 @@ TransferRun CommandContext::run(Operation operation, int page, const OperatorPas
     case Operation::Clear: run.result = engine.clear(); break;
   }
   progress_.end();
+  if (remembered) {
+    if (old) remembered->learnFrom(*old, page, run.result.transferred);
+    if (operation == Operation::Clear) remembered->forgetPage(page);
+    if (const std::string problem = remembered->save(page); !problem.empty())
+      console_.error("the remembered copy was not saved: " + problem);
+  }
 
   run.failed = operation == Operation::Clear ? run.result.givenUp : frontEnd_->takeFailedRecords();
   run.stopped = frontEnd_->stopped() || interruptRequested();
+  run.stoppedAnswering = frontEnd_->stoppedAnswering();
+  // --on-error=abort does not try the device again: the run ended where the
+  // system said that it is gone, after one call, not ten.
+  // The engine closed the port when it could not open it again.
   if (run.result.outcome == TransferOutcome::DeviceLost) portOpen_ = false;
+  if (const int gone = frontEnd_->portGoneAt(); gone > 0 && run.result.outcome != TransferOutcome::DeviceLost) {
+    run.result.outcome = TransferOutcome::DeviceLost;
+    run.result.lost = LostConnection{gone, "the system reports the device gone"};
+    std::erase(run.failed, gone);
+  }
+  if (run.result.outcome == TransferOutcome::DeviceLost) {
+    deviceLost_ = true;
+    // The record where the device went had its one call, not ten.
+    std::erase(run.failed, run.result.lost->record);
+  }
+  work_->planned.clear();
   reportEngineMessages(frontEnd_->takeMessages(), run, operation);
   record(operation, page, run, files);
   return run;
@@ -196,10 +287,10 @@ void CommandContext::record(Operation operation, int page, const TransferRun& ru
   // run stopped.
   done.result.givenUp = run.failed;
   done.files = files;
-  if (done.onlyChanged) done.files.push_back(options_.changedFrom);
+  if (done.onlyChanged && work_->copy) done.files.push_back(work_->copyFile);
   if (const std::string error = writeJournal(done); !error.empty())
     console_.error("the journal was not written: " + error);
-  if (reports_.empty()) reports_.push_back({options_.ecr, true, ExitCode::Done, {}});
+  if (reports_.empty()) reports_.push_back({options_.ecr, true, true, ExitCode::Done, {}});
   reports_.back().operations.push_back(std::move(done));
 }
 
@@ -214,13 +305,48 @@ void CommandContext::reportEngineMessages(const std::vector<std::string>& shown,
                                                 run.result.outcome == TransferOutcome::Aborted, run.result.givenUp);
   restated.push_back(end);
   if (const auto& lost = run.result.lost) restated.push_back(messages::connectionLost(lost->record, lost->reason));
-  if (operation == Operation::Write && registerCopy_) {
+  if (operation == Operation::Write && (work_->copy || options_.changed)) {
     const std::string counts =
         messages::changedRecordsSent(int(run.result.transferred.size()), run.result.unchanged, run.result.notKnown);
     restated.push_back(end + "\n" + counts);
   }
   for (const std::string& text : shown)
     if (std::find(restated.begin(), restated.end(), text) == restated.end()) console_.error(text);
+}
+
+void CommandContext::noteDifferences(int page, const std::string& file, std::vector<RecordDifference> differences) {
+  if (reports_.empty()) reports_.push_back({options_.ecr, true, true, ExitCode::Done, {}});
+  auto& operations = reports_.back().operations;
+  // After a read of the table, the read is the comparison.
+  if (operations.empty() || operations.back().operation != "read" || operations.back().page != page) {
+    OperationRecord compared;
+    compared.program = "ks740ctl";
+    compared.port = portDevice();
+    compared.ecr = options_.ecr;
+    compared.page = page;
+    compared.files = {file};
+    operations.push_back(std::move(compared));
+  }
+  operations.back().operation = "diff";
+  operations.back().differences = std::move(differences);
+}
+
+RememberedCopy CommandContext::rememberedCopy() const {
+  std::string device = portDevice();
+  // Not connected (diff --remembered): the port is looked up all the same.
+  if (device.empty()) {
+    const auto selection = selectPort(options_.port);
+    if (const auto* port = std::get_if<PortSelection>(&selection))
+      device = port->device.empty() ? port->name : port->device;
+  }
+  return RememberedCopy(rememberedCopyFolder(device, options_.ecr));
+}
+
+std::string CommandContext::lostText(const LostConnection& lost) const {
+  // The reason of a failed reopen names the device already.
+  const bool named = lost.reason.find(portDevice()) != std::string::npos;
+  return "the connection to " + portDevice() + " was lost at device record " + std::to_string(lost.record) + ": " +
+         (named ? "" : portDevice() + ": ") + lost.reason;
 }
 
 bool CommandContext::goesOn(const TransferRun& run) const {
@@ -251,7 +377,11 @@ ExitCode CommandContext::report(const TransferRun& run, int page, const std::str
     case TransferOutcome::GivenUp:
       return ExitCode::Failed;
     case TransferOutcome::Aborted:
-      if (run.stopped)
+      if (run.stoppedAnswering)
+        console_.error(table + ": the register stopped answering (" +
+                       std::to_string(TerminalFrontEnd::kSilentRecords) +
+                       " records in a row without a reply); the table was not " + done + " in full");
+      else if (run.stopped)
         console_.error(table + ": stopped (interrupted); the table was not " + done + " in full");
       else
         console_.error(table + ": the run stopped; the table was not " + done + " in full");
@@ -261,13 +391,11 @@ ExitCode CommandContext::report(const TransferRun& run, int page, const std::str
     case TransferOutcome::BadSetting:
       return ExitCode::Usage;
     case TransferOutcome::DeviceLost: {
-      const LostConnection& lost = *run.result.lost;
       const std::string lastDone =
           run.result.lastRecordDone > 0 ? std::to_string(run.result.lastRecordDone) : "none";
-      console_.error(table + ": the connection was lost at device record " + std::to_string(lost.record) +
-                     " and the port cannot be opened again: " + lost.reason + "; last record " + done + ": " +
-                     lastDone + "; the table was not " + done + " in full");
-      return ExitCode::Failed;
+      console_.error(table + ": " + lostText(*run.result.lost) + "; last record " + done + ": " + lastDone +
+                     "; the table was not " + done + " in full");
+      return ExitCode::NoRegister;
     }
     case TransferOutcome::NotConnected:
     case TransferOutcome::Declined:

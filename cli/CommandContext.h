@@ -14,10 +14,11 @@
 #include "cli/ExitCode.h"
 #include "cli/PortSelection.h"
 #include "cli/ProgressDisplay.h"
+#include "cli/RegisterWork.h"
 #include "transfer/OperationRecord.h"
+#include "transfer/RememberedCopy.h"
 #include "transfer/TransferEngine.h"
 #include "transfer/TransferState.h"
-#include "workspace/TableWorkspace.h"
 
 namespace ks {
 
@@ -31,14 +32,7 @@ struct TransferRun {
   // its error dialog, in order (for a clear: the records it gave up).
   std::vector<int> failed;
   bool stopped = false;  // Ctrl-C came before or during the transfer
-};
-
-// What one register of the run came to, for the JSON report.
-struct RegisterReport {
-  int ecr = 0;
-  bool answered = false;  // it answered the probe
-  ExitCode exit = ExitCode::Done;
-  std::vector<OperationRecord> operations;
+  bool stoppedAnswering = false;  // --on-error=skip gave up on a silent register
 };
 
 class CommandContext {
@@ -50,7 +44,7 @@ class CommandContext {
 
   const CliOptions& options() const { return options_; }
   const Console& console() const { return console_; }
-  TableWorkspace& workspace() { return workspace_; }
+  TableWorkspace& workspace() { return work_->workspace; }
 
   // Says what is wrong; returns ExitCode::Usage.
   ExitCode usage(const std::string& text) const;
@@ -72,10 +66,21 @@ class CommandContext {
   void holdPortOpen(bool hold);
   bool portOpen() const { return portOpen_; }
   // The register the next command works on, with its arguments (backup and
-  // restore take their own subfolder).
+  // restore take their own subfolder): a fresh workspace and register copy,
+  // and in a series every message names it.
   void beginRegister(int ecr, const std::vector<std::string>& arguments);
   void endRegister(ExitCode code);
+  // A register of the series that the run did not come to.
+  void notReached(int ecr);
   const std::vector<RegisterReport>& reports() const { return reports_; }
+  void clearReports() { reports_.clear(); }
+  void addReport(RegisterReport report) { reports_.push_back(std::move(report)); }
+  // True once the port's device was lost: nothing more can be sent, and a
+  // series ends.
+  bool deviceLost() const { return deviceLost_; }
+  // The transfers the command is about to make, for the journal when the
+  // register cannot be reached: each gets its line all the same.
+  void plan(const std::string& operation, int page, const std::vector<std::string>& files = {});
   // The port as the messages name it; valid after connect().
   const std::string& portName() const { return port_.name; }
   // The device path, for the journal and the report; the name when COMn has none.
@@ -94,8 +99,17 @@ class CommandContext {
   TransferRun write(int page, const std::vector<std::string>& files = {});
   TransferRun clear(int page, const OperatorPasswords& passwords);
 
-  // From now on a write sends only the records that differ from `copy`.
-  void compareWith(RegisterCopy copy) { registerCopy_ = std::move(copy); }
+  // The register's table `page` was compared with `file`, after a read of it
+  // or with its remembered copy: these records differ (for the JSON report).
+  void noteDifferences(int page, const std::string& file, std::vector<RecordDifference> differences);
+  // The remembered copy of this register (the one connected to).
+  RememberedCopy rememberedCopy() const;
+
+  // From now on a write to this register sends only the records that
+  // differ from `copy`, taken from `file`.
+  void compareWith(RegisterCopy copy, const std::string& file);
+  // The file of compareWith; empty when every record is written.
+  const std::string& registerCopyFile() const { return work_->copyFile; }
 
   // Says how a transfer ended when it did not end well, and gives its exit
   // code: Done only for a complete transfer, and one that Ctrl-C stopped
@@ -112,6 +126,11 @@ class CommandContext {
  private:
   enum class Operation { Read, Write, Clear };
   ExitCode probe();
+  // The register was not reached: the reason said, and a journal line for
+  // each planned transfer.
+  ExitCode unreachable(const std::string& reason);
+  // Where a lost device is reported: the device and why.
+  std::string lostText(const LostConnection& lost) const;
   TransferRun run(Operation operation, int page, const OperatorPasswords* passwords,
                   const std::vector<std::string>& files);
   void record(Operation operation, int page, const TransferRun& run, const std::vector<std::string>& files);
@@ -121,7 +140,7 @@ class CommandContext {
 
   CliOptions options_;
   Console console_;
-  TableWorkspace workspace_;
+  std::unique_ptr<RegisterWork> work_;
   TransferState state_;
   ProgressDisplay progress_;
   std::unique_ptr<TerminalFrontEnd> frontEnd_;
@@ -129,8 +148,8 @@ class CommandContext {
   PortSelection port_;
   bool portOpen_ = false;
   bool holdPort_ = false;
+  bool deviceLost_ = false;
   std::vector<RegisterReport> reports_;
-  std::optional<RegisterCopy> registerCopy_;
 };
 
 }  // namespace ks

@@ -19,6 +19,10 @@ struct CommandSpec {
   ExitCode (*run)(CommandContext&);
   bool severalRegisters;  // may run for each register of --ecr LIST
   bool ownJson = false;   // prints its own --json report
+  // Everything run does before the port opens (arguments, files, settings),
+  // nothing sent; a series checks every register this way before it sends
+  // anything to any. nullptr: nothing to check.
+  ExitCode (*check)(CommandContext&) = nullptr;
 };
 
 const std::vector<CommandSpec>& commandTable();

@@ -12,11 +12,19 @@ class CommandContext;
 ExitCode runProbe(CommandContext& context);
 ExitCode runRead(CommandContext& context);
 ExitCode runWrite(CommandContext& context);
+ExitCode runDiff(CommandContext& context);
 ExitCode runClear(CommandContext& context);
 ExitCode runBackup(CommandContext& context);
 ExitCode runRestore(CommandContext& context);
 ExitCode runTables(CommandContext& context);
 ExitCode runConvert(CommandContext& context);
 ExitCode runScan(CommandContext& context);
+
+// What the commands check before the port opens; their run checks the same
+// first.
+ExitCode checkWrite(CommandContext& context);
+ExitCode checkClear(CommandContext& context);
+ExitCode checkBackup(CommandContext& context);
+ExitCode checkRestore(CommandContext& context);
 
 }  // namespace ks

@@ -11,8 +11,8 @@ void Console::note(const std::string& text) const {
 // A message text (the system's own texts included) may hold line breaks;
 // each message stays one line, so that a script can take it line by line.
 void Console::line(const std::string& text) const {
-  std::string flat;
-  flat.reserve(text.size());
+  std::string flat = subject_.empty() ? "" : subject_ + ": ";
+  flat.reserve(flat.size() + text.size());
   for (char c : text) {
     if (c == '\r') continue;
     flat += c == '\n' ? ' ' : c;

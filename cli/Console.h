@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace ks {
 
@@ -14,11 +15,15 @@ class Console {
   void error(const std::string& text) const;
   void note(const std::string& text) const;
   bool quiet() const { return quiet_; }
+  // What every message is about from now on ("register 3"), put before its
+  // text; empty for none.
+  void setSubject(std::string subject) { subject_ = std::move(subject); }
 
  private:
   void line(const std::string& text) const;
   bool quiet_;
   std::FILE* stream_;
+  std::string subject_;
 };
 
 }  // namespace ks

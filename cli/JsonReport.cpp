@@ -8,59 +8,37 @@
 namespace ks {
 namespace {
 
+// Well-formed UTF-8 only: no overlong forms, no surrogates, nothing beyond
+// U+10FFFF.
 bool isUtf8(const std::string& text) {
+  const auto byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+  const auto continuation = [&](size_t i) { return (byte(i) & 0xC0) == 0x80; };
   for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
+    const unsigned c = byte(i);
+    size_t length = 0;
+    unsigned low = 0x80, high = 0xBF;  // the range of the second byte
+    if (c < 0x80) length = 1;
+    else if (c >= 0xC2 && c <= 0xDF) length = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (length > 1 && (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high)) return false;
+    for (size_t k = 2; k < length; ++k)
+      if (!continuation(i + k)) return false;
     i += length;
   }
   return true;
 }
 
-std::string numberList(const std::vector<int>& numbers) {
-  std::string text = "[";
-  for (size_t i = 0; i < numbers.size(); ++i) text += (i ? ", " : "") + std::to_string(numbers[i]);
-  return text + "]";
-}
-
-const char* registerOutcome(const RegisterReport& report) {
-  switch (report.exit) {
-    case ExitCode::Done: return "done";
-    case ExitCode::Failed: return "failed";
-    case ExitCode::Usage: return "refused";
-    case ExitCode::NoRegister: return report.answered ? "failed" : "no_answer";
-  }
-  return "failed";
-}
-
-std::string tableObject(const OperationRecord& op) {
-  const TransferResult& result = op.result;
-  const bool read = op.operation == "read";
-  const int done = int(result.transferred.size());
-  std::string files = "[";
-  for (size_t i = 0; i < op.files.size(); ++i) files += (i ? ", " : "") + jsonString(op.files[i]);
-  files += "]";
-  std::string text = "{\"table\": " + jsonString(tableInfo(op.page).name) +
-                     ", \"operation\": " + jsonString(op.operation) +
-                     ", \"outcome\": " + jsonString(outcomeName(result.outcome)) +
-                     ", \"range\": " + jsonString(op.range) +
-                     ", \"only_changed\": " + (op.onlyChanged ? "true" : "false") +
-                     ", \"read\": " + std::to_string(read ? done : 0) +
-                     ", \"sent\": " + std::to_string(read ? 0 : done) +
-                     ", \"unchanged\": " + std::to_string(result.unchanged) +
-                     ", \"failed\": " + std::to_string(result.givenUp.size()) +
-                     ", \"failed_records\": " + numberList(result.givenUp);
-  if (op.onlyChanged) text += ", \"sent_records\": " + numberList(result.transferred);
-  return text + ", \"files\": " + files + "}";
-}
-
-}  // namespace
-
-std::string jsonString(const std::string& text) {
-  const std::string utf8 = isUtf8(text) ? text : fromCp1251(text).toStdString();
+std::string quotedUtf8(const std::string& utf8) {
   std::string quoted = "\"";
   for (unsigned char c : utf8) {
     if (c == '"' || c == '\\') {
@@ -77,10 +55,77 @@ std::string jsonString(const std::string& text) {
   return quoted + "\"";
 }
 
+std::string numberList(const std::vector<int>& numbers) {
+  std::string text = "[";
+  for (size_t i = 0; i < numbers.size(); ++i) text += (i ? ", " : "") + std::to_string(numbers[i]);
+  return text + "]";
+}
+
+const char* registerOutcome(const RegisterReport& report) {
+  if (!report.reached) return "not_reached";
+  switch (report.exit) {
+    case ExitCode::Done: return "done";
+    case ExitCode::Failed: return "failed";
+    case ExitCode::Usage: return "refused";
+    case ExitCode::NoRegister: return report.answered ? "device_lost" : "no_answer";
+  }
+  return "failed";
+}
+
+std::string differencesArray(const std::vector<RecordDifference>& differences) {
+  std::string text = "[";
+  for (size_t d = 0; d < differences.size(); ++d) {
+    const RecordDifference& record = differences[d];
+    text += std::string(d ? ", " : "") + "{\"record\": " + std::to_string(record.record) +
+            ", \"row\": " + std::to_string(record.row) + ", \"known\": " + (record.unknown ? "false" : "true") +
+            ", \"fields\": [";
+    for (size_t f = 0; f < record.fields.size(); ++f) {
+      const FieldDifference& field = record.fields[f];
+      text += std::string(f ? ", " : "") + "{\"field\": " + std::to_string(field.field) +
+              ", \"name\": " + jsonString(field.name) + ", \"register\": " + jsonRecordText(field.registerValue) +
+              ", \"file\": " + jsonRecordText(field.fileValue) + "}";
+    }
+    text += "]}";
+  }
+  return text + "]";
+}
+
+std::string tableObject(const OperationRecord& op) {
+  const TransferResult& result = op.result;
+  const bool read = op.operation == "read" || op.operation == "diff";
+  const int done = int(result.transferred.size());
+  std::string files = "[";
+  for (size_t i = 0; i < op.files.size(); ++i) files += (i ? ", " : "") + jsonString(op.files[i]);
+  files += "]";
+  std::string text = "{\"table\": " + jsonString(tableInfo(op.page).name) +
+                     ", \"operation\": " + jsonString(op.operation) +
+                     ", \"outcome\": " + jsonString(outcomeName(result.outcome)) +
+                     ", \"range\": " + jsonString(op.range) +
+                     ", \"only_changed\": " + (op.onlyChanged ? "true" : "false") +
+                     ", \"read\": " + std::to_string(read ? done : 0) +
+                     ", \"sent\": " + std::to_string(read ? 0 : done) +
+                     ", \"unchanged\": " + std::to_string(result.unchanged) +
+                     ", \"failed\": " + std::to_string(result.givenUp.size()) +
+                     ", \"failed_records\": " + numberList(result.givenUp);
+  if (op.onlyChanged) text += ", \"sent_records\": " + numberList(result.transferred);
+  if (op.differences)
+    text += std::string(", \"same\": ") + (op.differences->empty() ? "true" : "false") +
+            ", \"differences\": " + differencesArray(*op.differences);
+  return text + ", \"files\": " + files + "}";
+}
+
+}  // namespace
+
+std::string jsonString(const std::string& text) { return quotedUtf8(isUtf8(text) ? text : fromCp1251(text).toStdString()); }
+
+std::string jsonRecordText(const std::string& bytes) { return quotedUtf8(fromCp1251(bytes).toStdString()); }
+
 std::string jsonReport(const std::string& command, const std::string& port, ExitCode exit,
                        const std::vector<RegisterReport>& registers) {
-  std::string text = "{\"command\": " + jsonString(command) + ", \"port\": " + jsonString(port) +
-                     ", \"exit\": " + std::to_string(exitStatus(exit)) + ", \"registers\": [";
+  std::string text = "{\"command\": " + jsonString(command);
+  // convert works on files alone: no port, no register.
+  if (command == "convert") return text + ", \"exit\": " + std::to_string(exitStatus(exit)) + "}\n";
+  text += ", \"port\": " + jsonString(port) + ", \"exit\": " + std::to_string(exitStatus(exit)) + ", \"registers\": [";
   for (size_t r = 0; r < registers.size(); ++r) {
     const RegisterReport& report = registers[r];
     text += std::string(r ? ", " : "") + "{\"register\": " + std::to_string(report.ecr) +
@@ -92,6 +137,10 @@ std::string jsonReport(const std::string& command, const std::string& port, Exit
     text += "]}";
   }
   return text + "]}\n";
+}
+
+std::string jsonUsageError(const std::string& message) {
+  return "{\"exit\": " + std::to_string(exitStatus(ExitCode::Usage)) + ", \"error\": " + jsonString(message) + "}\n";
 }
 
 }  // namespace ks

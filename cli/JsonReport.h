@@ -1,7 +1,7 @@
 #pragma once
-// --json: what a run of ks740ctl came to, as one JSON object on stdout, for
-// scripts and configuration-management tools. Progress and messages stay on
-// stderr.
+// --json: what a run of ks740ctl came to, as exactly one JSON object on
+// stdout, for scripts and configuration-management tools. Progress and
+// messages stay on stderr.
 //
 //   {"command": "write", "port": "/dev/ttyUSB0", "exit": 1, "registers": [
 //     {"register": 1, "answered": true, "exit": 0, "outcome": "done",
@@ -9,11 +9,15 @@
 //                  "range": "", "only_changed": true, "read": 0, "sent": 3,
 //                  "unchanged": 9997, "failed": 0, "failed_records": [],
 //                  "sent_records": [17, 5000, 9999], "files": ["new.art", "old.art"]}]},
-//     {"register": 2, "answered": false, "exit": 3, "outcome": "no_answer", "tables": []}]}
+//     {"register": 2, "answered": false, "exit": 3, "outcome": "no_answer", "tables": []},
+//     {"register": 3, "answered": false, "exit": 1, "outcome": "not_reached", "tables": []}]}
 //
-// "sent_records" (or "read_records") lists the record numbers only for a write
-// of the changed records, where they are few. File names that are not UTF-8
-// are taken as Windows-1251.
+// Register outcomes: "done", "failed", "refused", "no_answer", "device_lost",
+// "not_reached" (a series ended before it). "sent_records" is there only for a write of
+// the changed records, where they are few. convert gives "command" and
+// "exit" only; a command line that cannot be used gives "exit" (2) and
+// "error", the message. Strings are UTF-8: a text that is not well-formed
+// UTF-8 (a file name in Windows-1251) is taken as Windows-1251 and converted.
 
 #include <string>
 #include <vector>
@@ -25,7 +29,12 @@ namespace ks {
 std::string jsonReport(const std::string& command, const std::string& port, ExitCode exit,
                        const std::vector<RegisterReport>& registers);
 
+// The object for a command line that cannot be used: the message.
+std::string jsonUsageError(const std::string& message);
+
 // The text as a JSON string, quotes included.
 std::string jsonString(const std::string& text);
+// Record bytes (Windows-1251) as a JSON string, quotes included.
+std::string jsonRecordText(const std::string& bytes);
 
 }  // namespace ks

@@ -28,6 +28,7 @@ ExitCode runRead(CommandContext& context) {
     if (const ExitCode loaded = loadTable(context, *page, file); loaded != ExitCode::Done) return loaded;
   }
 
+  context.plan("read", *page, {file.string()});
   if (const ExitCode connected = context.connect(); connected != ExitCode::Done) return connected;
   const TransferRun run = context.read(*page, {file.string()});
   context.disconnect();

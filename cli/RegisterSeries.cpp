@@ -12,20 +12,13 @@
 namespace ks {
 namespace {
 
-// The folder of one register below the DIR of backup and restore.
-std::string registerFolder(const std::string& folder, int ecr) {
-  char name[8];
-  std::snprintf(name, sizeof name, "ecr-%02d", ecr);
-  return folder + "/" + name;
-}
-
 const char* outcomeText(const RegisterReport& report) {
-  if (!report.answered && report.exit == ExitCode::NoRegister) return "did not answer";
+  if (!report.reached) return "not reached";
   switch (report.exit) {
     case ExitCode::Done: return "done";
     case ExitCode::Failed: return "failed";
     case ExitCode::Usage: return "refused";
-    case ExitCode::NoRegister: return "did not answer";
+    case ExitCode::NoRegister: return report.answered ? "the connection was lost" : "did not answer";
   }
   return "failed";
 }
@@ -34,6 +27,49 @@ std::string numbersText(const std::vector<int>& numbers) {
   std::string text;
   for (int n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n);
   return text.empty() ? "none" : text;
+}
+
+// The arguments of `command` for register `ecr`: backup and restore work in
+// DIR/ecr-NN.
+std::vector<std::string> argumentsFor(const CommandSpec& command, std::vector<std::string> arguments, int ecr) {
+  const std::string_view name = command.name;
+  if (name == "backup" || name == "restore") arguments.at(0) = registerFolder(arguments.at(0), ecr);
+  return arguments;
+}
+
+// Checks every register's arguments and files before anything is sent to
+// any; the registers whose check failed, each reported as refused.
+std::vector<int> refusedRegisters(CommandContext& context, const CommandSpec& command,
+                                  const std::vector<std::string>& arguments) {
+  std::vector<int> refused;
+  if (!command.check) return refused;
+  for (int ecr : context.options().registers) {
+    context.beginRegister(ecr, argumentsFor(command, arguments, ecr));
+    const ExitCode code = command.check(context);
+    context.endRegister(code);
+    if (code != ExitCode::Done) refused.push_back(ecr);
+  }
+  return refused;
+}
+
+void sayOutcomes(CommandContext& context, const CommandSpec& command) {
+  std::vector<int> answered, silent, notReached;
+  for (const RegisterReport& report : context.reports()) {
+    if (!report.reached)
+      notReached.push_back(report.ecr);
+    else
+      (report.answered ? answered : silent).push_back(report.ecr);
+    const std::string line = "register " + std::to_string(report.ecr) + ": " + outcomeText(report);
+    if (report.exit == ExitCode::Done)
+      context.console().note(line);
+    else
+      context.console().error(line);
+  }
+  if (std::string_view(command.name) == "probe") {
+    context.console().note("registers that answered: " + numbersText(answered));
+    if (!silent.empty()) context.console().error("registers that did not answer: " + numbersText(silent));
+  }
+  if (!notReached.empty()) context.console().error("registers not reached: " + numbersText(notReached));
 }
 
 }  // namespace
@@ -47,42 +83,49 @@ ExitCode runForOneRegister(CommandContext& context, const CommandSpec& command) 
 
 ExitCode runForEachRegister(CommandContext& context, const CommandSpec& command) {
   const std::vector<std::string> arguments = context.options().arguments;
-  const bool ownFolder = std::string_view(command.name) == "backup" || std::string_view(command.name) == "restore";
+  const std::vector<int>& registers = context.options().registers;
+  if (const std::vector<int> refused = refusedRegisters(context, command, arguments); !refused.empty()) {
+    // Only the refused ones are reported as such; the rest were not reached.
+    std::vector<RegisterReport> checked = context.reports();
+    context.clearReports();
+    for (const RegisterReport& report : checked) {
+      if (report.exit == ExitCode::Done)
+        context.notReached(report.ecr);
+      else
+        context.addReport(report);
+    }
+    context.console().error("nothing was sent to any register: the files or arguments of register " +
+                            numbersText(refused) + " cannot be used");
+    sayOutcomes(context, command);
+    return ExitCode::Usage;
+  }
+  context.clearReports();
+
   context.holdPortOpen(true);
   ExitCode series = ExitCode::Done;
-  for (int ecr : context.options().registers) {
+  size_t next = 0;
+  for (; next < registers.size(); ++next) {
+    const int ecr = registers[next];
     if (context.stopRequested()) {
       series = worse(series, ExitCode::Failed);
       break;
     }
-    std::vector<std::string> own = arguments;
-    if (ownFolder) own.at(0) = registerFolder(arguments.at(0), ecr);
-    context.beginRegister(ecr, own);
+    context.beginRegister(ecr, argumentsFor(command, arguments, ecr));
     const ExitCode code = command.run(context);
     context.endRegister(code);
-    if (code == ExitCode::NoRegister && !context.portOpen()) {
+    // A lost device, or a port that cannot be opened, ends the series at once.
+    if (context.deviceLost()) {
       series = ExitCode::NoRegister;
+      ++next;
       break;
     }
     // A register that did not answer is one failed register of the series.
     series = worse(series, code == ExitCode::NoRegister ? ExitCode::Failed : code);
   }
+  for (; next < registers.size(); ++next) context.notReached(registers[next]);
   context.holdPortOpen(false);
   context.disconnect();
-
-  std::vector<int> answered, silent;
-  for (const RegisterReport& report : context.reports()) {
-    (report.answered ? answered : silent).push_back(report.ecr);
-    const std::string line = "register " + std::to_string(report.ecr) + ": " + outcomeText(report);
-    if (report.exit == ExitCode::Done)
-      context.console().note(line);
-    else
-      context.console().error(line);
-  }
-  if (std::string_view(command.name) == "probe") {
-    context.console().note("registers that answered: " + numbersText(answered));
-    if (!silent.empty()) context.console().error("registers that did not answer: " + numbersText(silent));
-  }
+  sayOutcomes(context, command);
   return series;
 }
 

@@ -1,9 +1,8 @@
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <filesystem>
 #include <vector>
 
+#include "cli/BackupFolder.h"
 #include "cli/CommandContext.h"
 #include "cli/Commands.h"
 #include "cli/TableFiles.h"
@@ -13,46 +12,33 @@ namespace ks {
 
 namespace {
 
-using FoundFiles = std::array<std::vector<std::filesystem::path>, kPageCount>;
+struct RestoreFiles {
+  std::vector<int> pages;
+  std::vector<std::string> names;
+};
 
-std::string lowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
-
-// The table files in `folder`, by page: every plain file whose extension,
-// in any letter case, is a table's.
-FoundFiles findTableFiles(const std::filesystem::path& folder, std::error_code& error) {
-  FoundFiles found;
-  // increment(error) rather than a range-for: the range-for's ++ throws on a
-  // read error in the middle of the folder.
-  std::filesystem::directory_iterator entry(folder, error);
-  for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-    std::error_code ignored;
-    if (!entry->is_regular_file(ignored)) continue;
-    const std::string extension = lowerCase(entry->path().extension().string());
-    for (int page = 0; page < kPageCount; ++page)
-      if (extension == "." + fileExtension(page)) found[size_t(page)].push_back(entry->path());
-  }
-  return found;
-}
-
-}  // namespace
-
-// restore DIR: every table file in DIR, in page order. All files are loaded
-// and checked before the port is opened; one bad file, or two files for one
-// table, and nothing is sent.
-ExitCode runRestore(CommandContext& context) {
+// Every table file in DIR, loaded into the workspace and checked; Usage after
+// saying why one cannot be used.
+ExitCode loadRestoreFiles(CommandContext& context, RestoreFiles& files) {
   const std::filesystem::path folder = context.options().arguments.at(0);
   if (context.options().range) return context.usage("--range does not apply to restore: it writes whole tables");
   std::error_code error;
-  const FoundFiles found = findTableFiles(folder, error);
+  const FolderTables found = findTableFiles(folder, error);
   if (error) return context.usage("cannot read folder " + folder.string() + ": " + error.message());
+  if (!found.unreadable.empty()) {
+    std::string names;
+    for (const auto& entry : found.unreadable) names += (names.empty() ? "" : ", ") + entry.string();
+    return context.usage("these entries of " + folder.string() + " have a table's extension but cannot be read " +
+                         "as files (a folder, a broken link, a pipe or no permission): " + names);
+  }
+  std::vector<std::filesystem::path> all;
+  for (const auto& files : found.files) all.insert(all.end(), files.begin(), files.end());
+  if (auto problem = manifestProblem(folder, all)) return context.usage(*problem + "; nothing was sent");
 
-  std::vector<int> pages;
-  std::vector<std::string> names;
+  std::vector<int>& pages = files.pages;
+  std::vector<std::string>& names = files.names;
   for (int page = 0; page < kPageCount; ++page) {
-    std::vector<std::filesystem::path> files = found[size_t(page)];
+    std::vector<std::filesystem::path> files = found.files[size_t(page)];
     if (files.empty()) continue;
     if (files.size() > 1) {
       std::sort(files.begin(), files.end());
@@ -67,7 +53,27 @@ ExitCode runRestore(CommandContext& context) {
     names.push_back(files.front().string());
   }
   if (pages.empty()) return context.usage(folder.string() + " holds no table file (ks740ctl tables lists the extensions)");
+  return ExitCode::Done;
+}
 
+}  // namespace
+
+ExitCode checkRestore(CommandContext& context) {
+  RestoreFiles files;
+  return loadRestoreFiles(context, files);
+}
+
+// restore DIR: every table file in DIR, in page order. All files are loaded
+// and checked before the port is opened; one bad file, or two files for one
+// table, and nothing is sent.
+ExitCode runRestore(CommandContext& context) {
+  RestoreFiles files;
+  if (const ExitCode loaded = loadRestoreFiles(context, files); loaded != ExitCode::Done) return loaded;
+  const std::filesystem::path folder = context.options().arguments.at(0);
+  const std::vector<int>& pages = files.pages;
+  const std::vector<std::string>& names = files.names;
+
+  for (size_t i = 0; i < pages.size(); ++i) context.plan("write", pages[i], {names[i]});
   if (const ExitCode connected = context.connect(); connected != ExitCode::Done) return connected;
   ExitCode code = ExitCode::Done;
   size_t written = 0;

@@ -93,6 +93,8 @@ void summarise(const CommandContext& context, const ScanRecord& record) {
     console.note(std::to_string(numbers.size()) + (numbers.size() == 1 ? " register" : " registers") + " at " +
                  std::to_string(baud) + " bit/s" + where + ": --baud " + std::to_string(baud) + " --ecr " +
                  registerListText(numbers));
+  // A scan that could not go on says so itself; what it found is listed.
+  if (record.code < 0) return;
   if (result.found.empty())
     console.error("no register answered" + where + " (" + std::to_string(result.tries) + " polls)");
   if (!result.noise.empty())
@@ -124,7 +126,11 @@ std::string scanJson(const std::string& port, ExitCode exit, const ScanRecord& r
 ExitCode runScan(CommandContext& context) {
   const CliOptions& options = context.options();
   ScanRecord record{"ks740ctl", "", planOf(options), {}, 0};
-  if (const ExitCode prepared = context.preparePort(options.speeds); prepared != ExitCode::Done) return prepared;
+  if (const ExitCode prepared = context.preparePort(options.speeds); prepared != ExitCode::Done) {
+    record.code = -2;
+    if (options.json) std::fputs(scanJson(options.port, prepared, record).c_str(), stdout);
+    return prepared;
+  }
   const PortSelection& port = context.portSelection();
   record.port = context.portDevice();
 
@@ -139,11 +145,13 @@ ExitCode runScan(CommandContext& context) {
   ExitCode exit = record.result.found.empty() ? ExitCode::NoRegister : ExitCode::Done;
   if (record.code < 0) {
     context.console().error("cannot scan " + context.portName() + ": " + EcrLastErrorText());
-    exit = ExitCode::NoRegister;
-  } else {
-    summarise(context, record);
-    if (record.result.stopped) exit = ExitCode::Failed;
+    // A port that would not open: no register answers. A line lost once the
+    // polls had begun: the scan is cut short, as any run whose device goes.
+    exit = record.result.tries == 0 ? ExitCode::NoRegister : ExitCode::Failed;
+  } else if (record.result.stopped) {
+    exit = ExitCode::Failed;
   }
+  summarise(context, record);
   if (options.json) std::fputs(scanJson(record.port, exit, record).c_str(), stdout);
   return exit;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "cli/CommandContext.h"
@@ -36,7 +37,9 @@ std::string problemText(const std::string& path, const RecordEncodingProblem& pr
   const std::string field = problem.field == 0 ? ""
                                                : ", field " + std::to_string(problem.field) + " (" +
                                                      fieldName(problem.page, problem.field) + ")";
-  const std::string text = "\"" + fromCp1251(problem.text).toStdString() + "\"";
+  const std::string text = isPasswordField(problem.page, problem.field)
+                               ? std::string("the password")
+                               : "\"" + fromCp1251(problem.text).toStdString() + "\"";
   std::string why;
   switch (problem.kind) {
     case RecordEncodingProblem::Kind::NotANumber:
@@ -125,14 +128,18 @@ static TransferRange writeRange(const CommandContext& context, int page) {
   return wholeTableRange(page);
 }
 
+std::optional<std::string> onlyChangedPageError(const std::string& option, int page) {
+  if (isGridPage(page)) return std::nullopt;
+  return option + " applies to the grid tables (articles, operators, payments, departments, header); " +
+         tableInfo(page).name + " is one record";
+}
+
 ExitCode loadRegisterCopy(CommandContext& context, int page, const std::filesystem::path& oldFile) {
-  if (!isGridPage(page))
-    return context.usage("--changed-from applies to the grid tables (articles, operators, payments, departments, "
-                         "header); " + std::string(tableInfo(page).name) + " is one record");
+  if (auto error = onlyChangedPageError("--changed-from", page)) return context.usage(*error);
   TableWorkspace old;
   if (const ExitCode loaded = loadTableInto(context, old, page, oldFile); loaded != ExitCode::Done) return loaded;
   // Row r of OLD and row r of FILE stand for the same device record.
-  context.compareWith(RegisterCopy::ofTable(old, page, writeRange(context, page)));
+  context.compareWith(RegisterCopy::ofTable(old, page, writeRange(context, page)), oldFile.string());
   return ExitCode::Done;
 }
 
@@ -172,6 +179,12 @@ std::string fileExtension(int page) {
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return char(std::tolower(c)); });
   return extension;
+}
+
+std::string registerFolder(const std::string& folder, int ecr) {
+  char name[8];
+  std::snprintf(name, sizeof name, "ecr-%02d", ecr);
+  return folder + "/" + name;
 }
 
 std::string backupFileName(int page) { return std::string(tableInfo(page).name) + "." + fileExtension(page); }

@@ -33,6 +33,10 @@ std::optional<std::string> otherTableError(const std::filesystem::path& path, in
 // has boxes.
 ExitCode loadTable(CommandContext& context, int page, const std::filesystem::path& path);
 
+// Why a write of only the changed records (`option`) cannot be made of
+// table `page` (a parameter table), or nullopt.
+std::optional<std::string> onlyChangedPageError(const std::string& option, int page);
+
 // Loads `oldFile`, the file of `page` that the register is said to hold (a
 // table file or CSV, in the row layout of the write: row r of OLD and row r
 // of FILE stand for the same device record), as the reference of a write of
@@ -53,6 +57,10 @@ ExitCode saveTable(CommandContext& context, int page, const std::filesystem::pat
 std::string fileExtension(int page);
 // The file of `page` in a backup folder: "articles.art", "operators.opr", ...
 std::string backupFileName(int page);
+
+// The folder of register `ecr` below the DIR of a series' backup and
+// restore: "DIR/ecr-03".
+std::string registerFolder(const std::string& folder, int ecr);
 
 // The worse of two exit codes (the higher one).
 inline ExitCode worse(ExitCode a, ExitCode b) { return static_cast<int>(a) >= static_cast<int>(b) ? a : b; }

@@ -32,10 +32,17 @@ bool TerminalFrontEnd::confirm(const std::string&) { return true; }
 
 // The error dialog's answer, given beforehand: "Завершить операцию" for
 // --on-error=abort, "Пропустить" for skip. A Ctrl-C that came during the
-// record's ten calls ends the run as well.
+// record's ten calls ends the run as well, and so do kSilentRecords records
+// in a row that the register did not answer at all (error replies and
+// damaged replies say that it is there).
 void TerminalFrontEnd::showErrorDialog(const RecordFailure& failure) {
   failedRecords_.push_back(failure.record);
-  if (onError_ == OnError::Abort || interruptRequested())
+  const bool silent = failure.cause == FailureCause::NoAnswer;
+  silentInARow_ = silent ? (failure.record == lastSilent_ + 1 ? silentInARow_ + 1 : 1) : 0;
+  lastSilent_ = silent ? failure.record : 0;
+  if (failure.cause == FailureCause::PortGone && onError_ == OnError::Abort) portGoneAt_ = failure.record;
+  if (silentInARow_ >= kSilentRecords) stoppedAnswering_ = true;
+  if (onError_ == OnError::Abort || interruptRequested() || stoppedAnswering_)
     state_.abortRequested = true;
   else
     state_.skipRequested = true;

@@ -25,6 +25,10 @@ class TerminalFrontEnd : public TransferFrontEnd {
   void beginRun(int records) {
     records_ = records;
     steps_ = 0;
+    silentInARow_ = 0;
+    lastSilent_ = 0;
+    stoppedAnswering_ = false;
+    portGoneAt_ = 0;
   }
   void setCodingInterval(const CodingIntervalInput& interval) { interval_ = interval; }
   void setOnlyChangedRecords(bool only) { onlyChanged_ = only; }
@@ -35,6 +39,15 @@ class TerminalFrontEnd : public TransferFrontEnd {
   std::vector<int> takeFailedRecords();
   // True once Ctrl-C has been acted on (abortRequested raised, line released).
   bool stopped() const { return stopped_; }
+  // --on-error=skip: this many records in a row without any answer end the
+  // run; a register that stopped answering would cost a quarter of a minute
+  // for each of its records.
+  static constexpr int kSilentRecords = 3;
+  // True when the run ended because the register stopped answering.
+  bool stoppedAnswering() const { return stoppedAnswering_; }
+  // The device record at which --on-error=abort ended the run on a device the
+  // system reports gone; 0 when it did not.
+  int portGoneAt() const { return portGoneAt_; }
 
   void processPendingMessages() override;
   void repaint() override {}
@@ -64,6 +77,10 @@ class TerminalFrontEnd : public TransferFrontEnd {
   CodingIntervalInput interval_;
   bool onlyChanged_ = false;
   bool stopped_ = false;
+  int silentInARow_ = 0;
+  int lastSilent_ = 0;
+  bool stoppedAnswering_ = false;
+  int portGoneAt_ = 0;
   std::vector<std::string> messages_;
   std::vector<int> failedRecords_;
 };

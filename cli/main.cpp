@@ -18,7 +18,8 @@ int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
   QCoreApplication::setApplicationVersion(QStringLiteral(KS740_VERSION));
 
-  const ks::ParsedCommandLine parsed = ks::parseCommandLine(ks::commandLineArguments(argc, argv));
+  const QStringList arguments = ks::commandLineArguments(argc, argv);
+  const ks::ParsedCommandLine parsed = ks::parseCommandLine(arguments);
   switch (parsed.outcome) {
     case ks::ParsedCommandLine::Outcome::Help:
       std::fputs(ks::usageText().c_str(), stdout);
@@ -28,6 +29,9 @@ int main(int argc, char* argv[]) {
       return ks::exitStatus(ks::ExitCode::Done);
     case ks::ParsedCommandLine::Outcome::Error:
       std::fprintf(stderr, "ks740ctl: %s\n", parsed.error.c_str());
+      // A script that asked for JSON gets it, with the message.
+      if (arguments.contains(QStringLiteral("--json")) || arguments.contains(QStringLiteral("-json")))
+        std::fputs(ks::jsonUsageError(parsed.error).c_str(), stdout);
       return ks::exitStatus(ks::ExitCode::Usage);
     case ks::ParsedCommandLine::Outcome::Run:
       break;

@@ -32,8 +32,9 @@ class TemporaryFile {
   // Creates a new file beside `target` with a name no one else uses, and
   // holds a lock on it until it is committed or removed: the lock and the
   // process number in the name tell a later save that it is not stale. The
-  // mode 0666 lets the umask decide, as for any new file. errno on failure.
-  int create(const fs::path& target) {
+  // mode 0666 lets the umask decide, as for any new file; 0600 keeps it to
+  // its owner. errno on failure.
+  int create(const fs::path& target, mode_t mode) {
     static std::mt19937_64 random{std::random_device{}()};
     // Keep the name within the usual 255-byte limit of a file name.
     const std::string base = target.filename().string().substr(0, 100);
@@ -41,7 +42,7 @@ class TemporaryFile {
     for (int attempt = 0; attempt < 100; ++attempt) {
       const std::string unique = std::to_string(random() % 1000000000);
       const fs::path candidate = folderOf(target) / ("." + base + "." + owner + "." + unique + std::string(kTemporarySuffix));
-      fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
       if (fd_ >= 0) {
         path_ = candidate;
         // A file system without locks still gets the file; only the sweep
@@ -168,7 +169,12 @@ AtomicWriteResult writeInPlace(const fs::path& target, std::string_view content)
 
 }  // namespace
 
-AtomicWriteResult replaceFileAtomically(const fs::path& requested, std::string_view content) {
+FileAccess tableFileAccess(int page) {
+  constexpr int kOperatorsPage = 1;
+  return page == kOperatorsPage ? FileAccess::OwnerOnly : FileAccess::Shared;
+}
+
+AtomicWriteResult replaceFileAtomically(const fs::path& requested, std::string_view content, FileAccess access) {
   const fs::path target = resolveTarget(requested);
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
@@ -180,7 +186,7 @@ AtomicWriteResult replaceFileAtomically(const fs::path& requested, std::string_v
 
   removeStaleTemporaries(folderOf(target));
   TemporaryFile temporary;
-  if (const int error = temporary.create(target)) {
+  if (const int error = temporary.create(target, access == FileAccess::OwnerOnly ? 0600 : 0666)) {
     if (exists && (error == EACCES || error == EPERM)) return writeInPlace(target, content);
     return failed(Status::CannotCreate, error);
   }

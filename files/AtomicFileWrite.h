@@ -21,7 +21,17 @@ struct AtomicWriteResult {
   std::string systemError;  // the system's text for the failing step
 };
 
-// Writes `content` to `target`, creating it or replacing it whole. An existing
+// Who may read a file that a write creates: whoever the umask lets, or its
+// owner alone (a file that holds passwords).
+enum class FileAccess { Shared, OwnerOnly };
+
+// The access of a new file of the table of `page`, whatever its format: the
+// operators table holds the operators' passwords, so its files are their
+// owner's alone, as the line trace and the journal are.
+FileAccess tableFileAccess(int page);
+
+// Writes `content` to `target`, creating it or replacing it whole. A new
+// target gets `access`. An existing
 // target keeps its permission bits (and, where allowed, its owner); a symbolic
 // link is followed, so the file it names is replaced. A folder, device, pipe
 // or socket is never replaced. On every failure the
@@ -30,6 +40,7 @@ struct AtomicWriteResult {
 // be made (no write permission on the folder) is written in place and synced;
 // a full disk is found before a byte changes, but a crash or an I/O error
 // during that write can leave it half written.
-AtomicWriteResult replaceFileAtomically(const std::filesystem::path& target, std::string_view content);
+AtomicWriteResult replaceFileAtomically(const std::filesystem::path& target, std::string_view content,
+                                        FileAccess access = FileAccess::Shared);
 
 }  // namespace ks

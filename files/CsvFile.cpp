@@ -41,7 +41,7 @@ CsvLoadResult loadCsvFile(const std::filesystem::path& path, int page, TableWork
 }
 
 SaveResult saveCsvFile(const std::filesystem::path& path, int page, const TableWorkspace& workspace) {
-  return saveResultOf(replaceFileAtomically(path, composeCsv(page, workspace.table(page))));
+  return saveResultOf(replaceFileAtomically(path, composeCsv(page, workspace.table(page)), tableFileAccess(page)));
 }
 
 }  // namespace ks

@@ -27,7 +27,7 @@ SaveResult saveTableFile(const std::filesystem::path& path, int page, const Tabl
     if (progress) progress(r);
   }
 
-  return saveResultOf(replaceFileAtomically(path, content));
+  return saveResultOf(replaceFileAtomically(path, content, tableFileAccess(page)));
 }
 
 }  // namespace ks

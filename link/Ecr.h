@@ -97,6 +97,14 @@ int32_t EcrPoll();
 // not call the link. Empty: nothing is called.
 void EcrWhileWaiting(std::function<void()> whileWaiting);
 
+// Called when the system reports the open port's device gone (pulled, hung
+// up), also while no exchange runs and a window sits idle, with the
+// operator's text (the device, "устройство отключено или не отвечает" and the
+// system's own words). It must not call the link from inside the call; a
+// window queues its reaction. EcrDeviceLost() is 1 from then on. Empty:
+// nothing is called.
+void EcrWhenLost(std::function<void(const std::string& reason)> whenLost);
+
 // The operator's text (Russian) for the last -3, -4 or -5 of EcrOpenPort:
 // the device, what happened and the system's own text, e.g.
 // "Порт /dev/ttyUSB0: нет доступа (Permission denied). ..." or

@@ -35,6 +35,10 @@ void EcrWhileWaiting(std::function<void()> whileWaiting) {
   if (state.handle) state.handle->setWhileWaiting(state.whileWaiting);
 }
 
+void EcrWhenLost(std::function<void(const std::string& reason)> whenLost) {
+  linkState().whenLost = std::move(whenLost);
+}
+
 void setSerialLineFactory(SerialLineFactory factory) { linkState().makeLine = std::move(factory); }
 
 void setStopWait(WaitFunction wait) { linkState().wait = std::move(wait); }

@@ -45,6 +45,8 @@ struct LinkState {
   LineFault lastFault = LineFault::None;
   // Handed to every line opened, to be called while it waits for a byte.
   std::function<void()> whileWaiting;
+  // Told the operator's text when the open line's device goes (EcrWhenLost).
+  std::function<void(const std::string&)> whenLost;
   // Makes the line a port is opened on; the real port unless a test says otherwise.
   SerialLineFactory makeLine;
   // The wait of EcrStop; a sleep unless a test says otherwise.

@@ -90,6 +90,10 @@ int32_t EcrOpenDevice(int32_t port, const std::string& device, int32_t baud) {
   if (!line->applyReadTimeout(state.readTimeoutMs)) return failConfigured(state, std::move(line), -5);
 
   line->setWhileWaiting(state.whileWaiting);
+  line->setWhenLost([](const std::string& systemText) {
+    const LinkState& now = linkState();
+    if (now.whenLost) now.whenLost(linkFailureText(LineFault::Lost, now.device, systemText));
+  });
   state.handle = std::move(line);
   state.openFlag = 1;
   state.portNumber = port;

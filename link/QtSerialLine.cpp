@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <signal.h>
+#include <unistd.h>
+
 #ifdef Q_OS_UNIX
 #include <termios.h>
 #elif defined(Q_OS_WIN)
@@ -35,12 +38,13 @@ QSerialPort::Parity qtParity(Parity parity) {
   return QSerialPort::NoParity;
 }
 
-// The names under /dev/serial/ are links that the system keeps pointing at
-// the adapter they name; the port is opened as the device they point at now,
-// so that its lock file has the name every other program uses for it.
+// A port given by a symbolic link (the names under /dev/serial/, which the
+// system keeps pointing at the adapter they name, or any other) is opened as
+// the device the link points at now, so that its lock file has the name
+// every other program uses for that device, whatever name it was given by.
 std::string deviceNode(const std::string& device) {
-  if (device.rfind("/dev/serial/", 0) != 0) return device;
   std::error_code error;
+  if (!std::filesystem::is_symlink(device, error)) return device;
   const std::filesystem::path node = std::filesystem::canonical(device, error);
   return error ? device : node.string();
 }
@@ -56,6 +60,12 @@ QtSerialLine::QtSerialLine() {
 
 QtSerialLine::~QtSerialLine() = default;
 
+bool QtSerialLine::heldByALiveProcess(const std::string& name) {
+  // A lock file whose process is gone holds nothing.
+  const std::optional<long> holder = portLockHolder(name);
+  return holder && (::kill(pid_t(*holder), 0) == 0 || errno == EPERM);
+}
+
 bool QtSerialLine::fail(LineFault fault) {
   errorText_ = port_.errorString().toStdString();
   if (fault_ != LineFault::Lost) fault_ = fault;
@@ -66,6 +76,13 @@ bool QtSerialLine::fail(LineFault fault) {
 bool QtSerialLine::open(const std::string& device) {
   device_ = deviceNode(device);
   fault_ = LineFault::None;
+  // A program that opened the port by the link's own name holds a lock file
+  // of that name, not of the device's: both names are asked.
+  if (device_ != device && heldByALiveProcess(device)) {
+    errorText_.clear();
+    fault_ = LineFault::Busy;
+    return false;
+  }
   port_.setPortName(QString::fromStdString(device_));
   // QSerialPort takes the usual lock file as well as the kernel's exclusive
   // flag; root is not stopped by the flag, but it is by the lock file.
@@ -136,6 +153,7 @@ void QtSerialLine::portError(QSerialPort::SerialPortError error) {
   markLost(port_.errorString().toStdString());
   // Not closed here, inside the port's own notification: once it has returned.
   QMetaObject::invokeMethod(&port_, [this] { closeLost(); }, Qt::QueuedConnection);
+  reportLost(errorText_);
 }
 
 void QtSerialLine::markLost(const std::string& text) {

@@ -30,6 +30,8 @@ class QtSerialLine : public SerialLine {
  private:
   bool fail(LineFault fault = LineFault::Other);  // records the port's error and clears it; returns false
   bool failOpen();
+  // Whether a running process holds the lock file of the port's name `name`.
+  static bool heldByALiveProcess(const std::string& name);
   bool dropUnsent();  // after a write error; returns false
   bool applyDataTerminalReady(bool asserted);
   bool waitUntilHandedOver();

@@ -102,15 +102,24 @@ int32_t lineLost(LinkState& state, int32_t port) {
   return -3;
 }
 
+// The list in its order, each value once: a speed or a number given twice
+// is tried once, so that no register is reported twice.
+std::vector<int32_t> eachOnce(const std::vector<int32_t>& values) {
+  std::vector<int32_t> once;
+  for (int32_t value : values)
+    if (std::find(once.begin(), once.end(), value) == once.end()) once.push_back(value);
+  return once;
+}
+
 }  // namespace
 
 std::vector<int32_t> scanSpeeds(const ScanPlan& plan) {
-  if (!plan.speeds.empty()) return plan.speeds;
+  if (!plan.speeds.empty()) return eachOnce(plan.speeds);
   return {std::begin(kScanSpeedOrder), std::end(kScanSpeedOrder)};
 }
 
 std::vector<int32_t> scanNumbers(const ScanPlan& plan) {
-  if (!plan.numbers.empty()) return plan.numbers;
+  if (!plan.numbers.empty()) return eachOnce(plan.numbers);
   std::vector<int32_t> all;
   for (int32_t n = 1; n <= 99; ++n) all.push_back(n);
   return all;

@@ -19,7 +19,7 @@ struct ScanPlan {
   bool stopAtFirst = false;      // end with the release once one register has answered
 };
 
-// The plan's speeds and numbers, the defaults filled in.
+// The plan's speeds and numbers, the defaults filled in, each once.
 std::vector<int32_t> scanSpeeds(const ScanPlan& plan);
 std::vector<int32_t> scanNumbers(const ScanPlan& plan);
 

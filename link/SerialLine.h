@@ -60,14 +60,25 @@ class SerialLine {
   // Called now and then while readByte() waits for a byte, so that a window
   // can repaint during a long silence. Empty: nothing is called.
   virtual void setWhileWaiting(std::function<void()> whileWaiting) { whileWaiting_ = std::move(whileWaiting); }
+  // Called with the system's text when the system's own notice says that the
+  // device is gone, whether a call was waiting or the line sat idle (a
+  // window doing nothing). The callee must not use the line from inside the
+  // call. Empty: nothing is called.
+  virtual void setWhenLost(std::function<void(const std::string& systemText)> whenLost) {
+    whenLost_ = std::move(whenLost);
+  }
 
  protected:
   void waiting() const {
     if (whileWaiting_) whileWaiting_();
   }
+  void reportLost(const std::string& systemText) const {
+    if (whenLost_) whenLost_(systemText);
+  }
 
  private:
   std::function<void()> whileWaiting_;
+  std::function<void(const std::string&)> whenLost_;
 };
 
 }  // namespace ks

@@ -28,6 +28,9 @@ class TracingSerialLine : public SerialLine {
   void setWhileWaiting(std::function<void()> whileWaiting) override {
     line_->setWhileWaiting(std::move(whileWaiting));
   }
+  void setWhenLost(std::function<void(const std::string& systemText)> whenLost) override {
+    line_->setWhenLost(std::move(whenLost));
+  }
 
  private:
   std::unique_ptr<SerialLine> line_;

@@ -13,6 +13,8 @@ PACKAGES=(
   # the Debian package and its test: cpack's shlibdeps, the validators, and
   # bash-completion to try the completion
   dpkg-dev file desktop-file-utils appstream lintian groff man-db bash-completion
+  # the Ansible collection: its build, its documentation check and the playbook test
+  ansible-core
   # the sanitizer suite's symbolizer and the fuzz targets' compiler
   clang-14 libclang-rt-14-dev llvm-14
 )

@@ -1,9 +1,10 @@
 #include "transfer/Journal.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "files/JournalFile.h"
+#include "files/LocalTime.h"
+#include "files/StateFolder.h"
 #include "workspace/Catalogue.h"
 
 namespace ks {
@@ -46,31 +47,13 @@ std::string listText(const std::vector<int>& numbers) {
   return text;
 }
 
-std::string localTime(std::time_t when) {
-  std::tm parts{};
-  localtime_r(&when, &parts);
-  char text[40];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &parts);
-  return text;
-}
-
 }  // namespace
 
-std::filesystem::path journalPath() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  std::filesystem::path folder;
-  if (state && *state == '/') {
-    folder = state;
-  } else {
-    const char* home = std::getenv("HOME");
-    folder = std::filesystem::path(home && *home ? home : ".") / ".local/state";
-  }
-  return folder / "ks740cfg/journal.log";
-}
+std::filesystem::path journalPath() { return userStateFolder() / "journal.log"; }
 
 std::string journalLine(const std::string& program, std::time_t when,
                         const std::vector<std::pair<std::string, std::string>>& fields) {
-  std::string line = localTime(when) + " " + program;
+  std::string line = localTimeText(when) + " " + program;
   for (const auto& [name, value] : fields) line += " " + name + "=" + quotedValue(value);
   return line;
 }

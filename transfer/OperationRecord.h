@@ -2,9 +2,11 @@
 // One read, write or clear as the journal and the command line's JSON
 // report tell it: who did what to which register, and how it ended.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "transfer/TableDifference.h"
 #include "transfer/TransferEngine.h"
 
 namespace ks {
@@ -19,6 +21,8 @@ struct OperationRecord {
   bool onlyChanged = false;  // a write of only the changed records
   TransferResult result;
   std::vector<std::string> files;  // table files read or written (and the file compared with)
+  // A read that compared the register with a file: the records that differ.
+  std::optional<std::vector<RecordDifference>> differences;
 };
 
 // A short stable name for scripts and the journal: "completed", "aborted", ...

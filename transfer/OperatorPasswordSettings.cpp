@@ -1,54 +1,105 @@
 #include "transfer/OperatorPasswordSettings.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "files/AtomicFileWrite.h"
 
 namespace ks {
 namespace {
 
-constexpr auto kGroup = "OperatorPasswords";
-
 // Empty when the system gives no configuration folder (no home folder).
-QString settingsPath() {
+std::string settingsPath() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  return folder.isEmpty() ? QString() : folder + "/ks740cfg/ks740cfg.conf";
+  return folder.isEmpty() ? std::string() : (folder + "/ks740cfg/ks740cfg.conf").toStdString();
 }
 
-QString keyOf(int operatorNumber) { return QStringLiteral("Operator%1").arg(operatorNumber); }
-
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-// The file is created empty and private before the settings write into it,
-// so the passwords are never readable by others, not even for a moment.
-void preparePrivateFile(const QString& path) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
-  file.setPermissions(kOwnerOnly);
+// The whole text of the file; throws when it cannot be read.
+std::string readWhole(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw InvalidOperatorPassword(path, std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw InvalidOperatorPassword(path, "not a plain file");
+  }
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      throw InvalidOperatorPassword(path, std::strerror(error));
+    }
+    if (n == 0) break;
+    text.append(buffer, size_t(n));
+  }
+  ::close(fd);
+  return text;
 }
 
-void writeAll(QSettings& settings, const OperatorPasswords& passwords) {
-  settings.beginGroup(kGroup);
-  for (int n = 1; n <= kOperatorCount; ++n)
-    settings.setValue(keyOf(n), QString::fromStdString(passwords[size_t(n - 1)]));
-  settings.endGroup();
+bool storeText(const std::string& path, const std::string& text) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  if (error) return false;
+  return replaceFileAtomically(path, text, FileAccess::OwnerOnly).status == AtomicWriteResult::Status::Ok;
 }
 
-void finishWrite(QSettings& settings, const QString& path) {
-  settings.sync();
-  QFile::setPermissions(path, kOwnerOnly);
+// The file is created empty and private before anything else writes into it
+// (the window keeps its placement there), so the passwords are never readable
+// by others, not even for a moment.
+void preparePrivateFile(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd >= 0) {
+    ::fchmod(fd, 0600);
+    ::close(fd);
+  }
 }
+
+// A file that holds no password group at all has only other settings (the
+// window's placement): the passwords were never set there.
+bool holdsPasswordGroup(const std::string& text) { return text.find("[OperatorPasswords]") != std::string::npos; }
 
 }  // namespace
 
-InvalidOperatorPassword::InvalidOperatorPassword(int operatorNumber, std::string value, std::string path)
-    : std::runtime_error("invalid default password of operator " + std::to_string(operatorNumber) + " in " + path),
-      operatorNumber_(operatorNumber),
-      value_(std::move(value)),
-      path_(std::move(path)) {}
+InvalidOperatorPassword::InvalidOperatorPassword(const PasswordSettingProblem& problem, std::string path)
+    : std::runtime_error("the operators' password setting " + path + " cannot be used"),
+      path_(std::move(path)),
+      problem_(problem) {}
+
+InvalidOperatorPassword::InvalidOperatorPassword(std::string path, std::string reason)
+    : std::runtime_error("the operators' password setting " + path + " cannot be read"),
+      path_(std::move(path)),
+      unreadable_(std::move(reason)) {}
+
+std::string describeInEnglish(const InvalidOperatorPassword& error) {
+  const std::string& path = error.path();
+  if (!error.unreadable().empty()) return path + " cannot be read: " + error.unreadable();
+  const PasswordSettingProblem& problem = error.problem();
+  const std::string line = path + ", line " + std::to_string(problem.line) + ": ";
+  const std::string key = "Operator" + std::to_string(problem.operatorNumber);
+  switch (problem.kind) {
+    case PasswordSettingProblem::Kind::MalformedLine:
+      return line + "neither a [group], a comment nor a key=value line";
+    case PasswordSettingProblem::Kind::NotAPassword:
+      return line + "the default password of " + key + " is not a number of one or two digits";
+    case PasswordSettingProblem::Kind::Duplicate:
+      return line + key + " is given a second time";
+    case PasswordSettingProblem::Kind::Missing:
+      return path + " has no " + key + " in [OperatorPasswords]";
+  }
+  return path + " cannot be used";
+}
 
 bool OperatorPasswordSettings::isValidPassword(const std::string& password) {
   if (password.empty() || password.size() > 2) return false;
@@ -57,38 +108,40 @@ bool OperatorPasswordSettings::isValidPassword(const std::string& password) {
   return true;
 }
 
-std::string OperatorPasswordSettings::filePath() { return settingsPath().toStdString(); }
+std::string OperatorPasswordSettings::filePath() { return settingsPath(); }
+
+std::string OperatorPasswordSettings::preparedFilePath() {
+  const std::string path = settingsPath();
+  if (!path.empty()) preparePrivateFile(path);
+  return path;
+}
 
 OperatorPasswords OperatorPasswordSettings::load() {
-  const QString path = settingsPath();
-  if (path.isEmpty()) return initialOperatorPasswords();
-  preparePrivateFile(path);
-  QSettings settings(path, QSettings::IniFormat);
-  const OperatorPasswords initial = initialOperatorPasswords();
-  bool added = false;
-  settings.beginGroup(kGroup);
-  for (int n = 1; n <= kOperatorCount; ++n) {
-    if (settings.contains(keyOf(n))) continue;
-    settings.setValue(keyOf(n), QString::fromStdString(initial[size_t(n - 1)]));
-    added = true;
+  const std::string path = settingsPath();
+  if (path.empty()) return initialOperatorPasswords();
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
+    // First use. A setting that cannot be made still gives the initial values.
+    const OperatorPasswords initial = initialOperatorPasswords();
+    storeText(path, operatorPasswordText(initial));
+    return initial;
   }
-  OperatorPasswords passwords;
-  for (int n = 1; n <= kOperatorCount; ++n) passwords[size_t(n - 1)] = settings.value(keyOf(n)).toString().toStdString();
-  settings.endGroup();
-  if (added) finishWrite(settings, path);
-  for (int n = 1; n <= kOperatorCount; ++n)
-    if (!isValidPassword(passwords[size_t(n - 1)])) throw InvalidOperatorPassword(n, passwords[size_t(n - 1)], path.toStdString());
-  return passwords;
+  const std::string text = readWhole(path);
+  if (!holdsPasswordGroup(text)) {
+    // First use beside other settings: the group is added, nothing else changes.
+    const OperatorPasswords initial = initialOperatorPasswords();
+    const bool ends = text.empty() || text.back() == '\n';
+    storeText(path, text + (ends ? "" : "\n") + operatorPasswordText(initial));
+    return initial;
+  }
+  const auto parsed = parseOperatorPasswordText(text);
+  if (const auto* problem = std::get_if<PasswordSettingProblem>(&parsed)) throw InvalidOperatorPassword(*problem, path);
+  return std::get<OperatorPasswords>(parsed);
 }
 
 bool OperatorPasswordSettings::store(const OperatorPasswords& passwords) {
-  const QString path = settingsPath();
-  if (path.isEmpty()) return false;
-  preparePrivateFile(path);
-  QSettings settings(path, QSettings::IniFormat);
-  writeAll(settings, passwords);
-  finishWrite(settings, path);
-  return settings.status() == QSettings::NoError;
+  const std::string path = settingsPath();
+  return !path.empty() && storeText(path, operatorPasswordText(passwords));
 }
 
 }  // namespace ks

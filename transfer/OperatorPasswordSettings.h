@@ -1,43 +1,59 @@
 #pragma once
 // The default operator passwords that a clear writes into the operators
-// table: a setting, one value per operator, kept with QSettings in the user's
-// configuration folder ($XDG_CONFIG_HOME or ~/.config, ks740cfg/ks740cfg.conf,
-// group "OperatorPasswords", keys "Operator1" ... "Operator20"). Created on
-// first use with password N for operator N. The file holds passwords, so it
-// is made readable and writable by its owner only.
+// table: a setting, one value per operator, in the user's configuration
+// folder ($XDG_CONFIG_HOME or ~/.config, ks740cfg/ks740cfg.conf, group
+// "OperatorPasswords", keys "Operator1" ... "Operator20"; the rules of its
+// text are in OperatorPasswordFile.h). Created on first use with password N
+// for operator N, readable and writable by its owner only. A setting that
+// exists is only ever read: one that cannot be read whole is refused, never
+// filled in or rewritten, so no line its owner wrote is lost.
 
 #include <stdexcept>
 #include <string>
 
 #include "codec/DefaultRecords.h"
+#include "transfer/OperatorPasswordFile.h"
 
 namespace ks {
 
-// A stored password that is not a decimal number of one or two digits.
+// The setting cannot give the passwords: it cannot be read, or its text
+// breaks a rule (problem()). Carries no password.
 class InvalidOperatorPassword : public std::runtime_error {
  public:
-  InvalidOperatorPassword(int operatorNumber, std::string value, std::string path);
-  int operatorNumber() const { return operatorNumber_; }
-  const std::string& value() const { return value_; }
+  // A text that breaks a rule.
+  InvalidOperatorPassword(const PasswordSettingProblem& problem, std::string path);
+  // A file that cannot be read: the system's reason.
+  InvalidOperatorPassword(std::string path, std::string reason);
   const std::string& path() const { return path_; }
+  // Empty when the text broke a rule.
+  const std::string& unreadable() const { return unreadable_; }
+  const PasswordSettingProblem& problem() const { return problem_; }
 
  private:
-  int operatorNumber_;
-  std::string value_;
   std::string path_;
+  std::string unreadable_;
+  PasswordSettingProblem problem_;
 };
+
+// What is wrong with the setting, in English (ks740ctl): the file, the line
+// or the key, never a value.
+std::string describeInEnglish(const InvalidOperatorPassword& error);
 
 class OperatorPasswordSettings {
  public:
-  // The passwords, storing the initial value first for any operator that has
-  // none. Throws InvalidOperatorPassword for a stored value that is not one or
-  // two decimal digits: it is left for its owner to mend, never overwritten.
-  // Without a configuration folder (no home folder): the initial values.
+  // The passwords. Creates the setting with the initial values when there is
+  // none. Throws InvalidOperatorPassword when the setting exists and cannot
+  // be read whole. Without a configuration folder (no home folder): the
+  // initial values.
   static OperatorPasswords load();
-  // Stores all twenty passwords. False when they could not be stored.
+  // Stores all twenty passwords as the whole setting. False when they could
+  // not be stored.
   static bool store(const OperatorPasswords& passwords);
   // The settings file's path; empty without a configuration folder.
   static std::string filePath();
+  // The same, with the file created empty and owner-only when it is missing
+  // (with its folder), for anything else kept in the same file.
+  static std::string preparedFilePath();
   // A valid password: one or two decimal digits.
   static bool isValidPassword(const std::string& password);
 };

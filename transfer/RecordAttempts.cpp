@@ -6,9 +6,7 @@
 
 namespace ks {
 
-namespace {
-
-FailureCause causeOf(int32_t result) {
+FailureCause RecordAttempts::causeOf(int32_t result) {
   if (EcrDeviceLost()) return FailureCause::PortGone;
   switch (result) {
     case -15: return FailureCause::ErrorReply;
@@ -17,19 +15,24 @@ FailureCause causeOf(int32_t result) {
   }
 }
 
-}  // namespace
-
 template <typename Call>
-bool RecordAttempts::series(Call call) {
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+bool RecordAttempts::series(int record, Call call) {
+  bool done = false;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     const int32_t result = call();
-    if (result >= 0) return true;
+    if (result >= 0) {
+      done = true;
+      break;
+    }
     cause_ = causeOf(result);
     // Every further call on a device that is gone fails at once as well;
-    // the operator decides now.
-    if (cause_ == FailureCause::PortGone) return false;
+    // the operator decides now. A Stop that came while this try waited on
+    // a silent line is heard now, not nine tries (some 13 s) later.
+    if (cause_ == FailureCause::PortGone || state_.abortRequested) break;
+    if (attempt < kAttempts) frontEnd_.showRetry({record, cause_}, attempt + 1);
   }
-  return false;
+  frontEnd_.clearRetry();
+  return done;
 }
 
 bool RecordAttempts::read(int table, int record) {
@@ -41,7 +44,7 @@ bool RecordAttempts::read(int table, int record) {
       if (length >= 0 && std::memchr(state_.recordBuffer, '\0', size_t(length))) return -12;
       return length;
     };
-    if (series(readOnce)) return true;
+    if (series(record, readOnce)) return true;
   } while (retryAfterDialog(record, false));
   return false;
 }
@@ -51,7 +54,8 @@ bool RecordAttempts::write(int table, int record, std::string_view text, bool st
   // starts, far below the buffer's size; refuse rather than cut if one is not.
   if (!placeInBuffer(state_, text)) return false;
   do {
-    if (series([&] { return EcrWriteRecord(state_.ecrNumber, table, record, state_.recordBuffer, 0); })) return true;
+    if (series(record, [&] { return EcrWriteRecord(state_.ecrNumber, table, record, state_.recordBuffer, 0); }))
+      return true;
   } while (retryAfterDialog(record, stopAfterSkip));
   return false;
 }
@@ -64,7 +68,14 @@ bool RecordAttempts::placeInBuffer(TransferState& state, std::string_view text) 
 }
 
 bool RecordAttempts::retryAfterDialog(int record, bool stopAfterSkip) {
+  // Stopped during the series: the record is left as it is, with nothing
+  // to ask; it was not given up to go on without it.
+  if (state_.abortRequested) return false;
   frontEnd_.showErrorDialog({record, cause_});
+  // Closed on a device that is gone: every record after this one would
+  // bring the dialog back at once, so the transfer ends here.
+  if (cause_ == FailureCause::PortGone && !state_.skipRequested && !state_.retryRequested)
+    state_.abortRequested = true;
   if (state_.skipRequested) {
     state_.skipRequested = false;
     if (reopenPort(record) && stopAfterSkip) EcrStop();

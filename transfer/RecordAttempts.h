@@ -5,9 +5,15 @@
 // series of 10). The clear does not come here for its dialog: it never asks.
 //
 // A device that the system reports gone is not called ten times: the dialog
-// comes at once. When the port cannot be opened again after the dialog, the
-// connection is lost and the transfer ends (lost()).
+// comes at once. Unless the operator then skips the record or retries it,
+// the transfer ends there, whatever closed the dialog. When the port cannot
+// be opened again after the dialog, the connection is lost and the transfer
+// ends (lost()).
+//
+// A Stop (abortRequested) that comes while a try waits on the line ends the
+// series after that try: no further tries, no dialog.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,11 +64,14 @@ class RecordAttempts {
   // Calls of the record transaction in one series before the error dialog.
   static constexpr int kAttempts = 10;
 
+  // Why a record transaction (or a clear's write) returned `result`.
+  static FailureCause causeOf(int32_t result);
+
  private:
-  // One series of calls of `call`; true at the first that succeeds. Notes the
-  // cause of the last failure.
+  // One series of calls of `call` for `record`; true at the first that
+  // succeeds. Notes the cause of the last failure.
   template <typename Call>
-  bool series(Call call);
+  bool series(int record, Call call);
   // After a failed series: shows the dialog and acts on its answer. True when
   // the operator asked for another series.
   bool retryAfterDialog(int record, bool stopAfterSkip);

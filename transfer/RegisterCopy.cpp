@@ -18,6 +18,11 @@ const std::string* RegisterCopy::find(int page, int record) const {
   return &*records[size_t(record - 1)];
 }
 
+bool RegisterCopy::holds(int page, int record, const std::string& text) const {
+  const std::string* held = find(page, record);
+  return held && *held == text;
+}
+
 void RegisterCopy::set(int page, int record, std::string text) {
   if (auto* kept = slot(page, record)) *kept = std::move(text);
 }

@@ -21,6 +21,10 @@ class RegisterCopy {
  public:
   // The copy of device record `record` of grid page `page`, or nullptr.
   const std::string* find(int page, int record) const;
+  // Whether the copy of that record is `text`, a record text as a write
+  // sends it: the one rule of what a write of only the changed records
+  // leaves out.
+  bool holds(int page, int record, const std::string& text) const;
   void set(int page, int record, std::string text);
   // The register holds something, but not what any write would send: the
   // record counts as changed until it is read or written.

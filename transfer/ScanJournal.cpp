@@ -6,6 +6,8 @@
 namespace ks {
 
 const char* scanOutcomeName(const ScanRecord& record) {
+  // EcrScan's -2: a speed or a number it does not take; nothing was opened.
+  if (record.code == -2) return "refused";
   if (record.code < 0) return "failed";
   if (record.result.stopped) return "stopped";
   return record.result.found.empty() ? "none" : "found";

@@ -4,7 +4,8 @@
 //   speeds=19200,9600 ecr=1-99 outcome=found tries=198 found=9600:3,9600:7
 //   noise=-
 // (one line). outcome: found, none, stopped (by the user, after what it
-// lists), failed (the port could not be opened or went away).
+// lists), failed (the port could not be opened or went away), refused (the
+// plan or the port was not accepted: nothing opened).
 
 #include <ctime>
 #include <string>
@@ -22,7 +23,7 @@ struct ScanRecord {
   int32_t code = 0;  // what EcrScan returned
 };
 
-// "found", "none", "stopped" or "failed".
+// "found", "none", "stopped", "failed" or "refused".
 const char* scanOutcomeName(const ScanRecord& record);
 
 // "9600:3,9600:7" (speed:number), "-" for none.

@@ -58,7 +58,7 @@ TransferResult TransferEngine::clear() {
   state_.skipRequested = false;
   // The page is noted once: switching pages during the clear changes nothing.
   const int page = frontEnd_.activePage();
-  if (!frontEnd_.confirm(messages::overwriteConfirmation(page))) return ended(TransferOutcome::Declined);
+  if (!frontEnd_.confirmWithNoDefault(messages::clearConfirmation(page))) return ended(TransferOutcome::Declined);
   if (page == kOperatorsPage) {
     try {
       operatorPasswords();
@@ -245,6 +245,7 @@ void TransferEngine::finishTransfer(int page, const std::string& message, bool u
 TransferResult TransferEngine::endLostConnection(int page, bool unlockPageControl, bool grid) {
   const LostConnection lost = *attempts_.lost();
   state_.ecrNumber = -1;
+  state_.abortRequested = false;
   frontEnd_.connectionLost(lost.reason);
   const std::string message = messages::connectionLost(lost.record, lost.reason);
   if (grid)

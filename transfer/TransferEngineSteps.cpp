@@ -110,21 +110,27 @@ bool TransferEngine::forClear(int page) {
   const OperatorPasswords& passwords = page == kOperatorsPage ? operatorPasswords() : unused;
   const std::string text = defaultRecordText(page, state_.deviceRecord, passwords);
   const int table = tableInfo(page).deviceTable;
+  bool done = false;
   for (int attempt = 1;; ++attempt) {
     if (!RecordAttempts::placeInBuffer(state_, text)) break;
-    if (EcrWriteRecord(state_.ecrNumber, table, state_.deviceRecord, state_.recordBuffer, 0) >= 0) {
-      noteInCopy(page, true, text);
-      return true;
+    const int32_t result = EcrWriteRecord(state_.ecrNumber, table, state_.deviceRecord, state_.recordBuffer, 0);
+    if (result >= 0) {
+      done = true;
+      break;
     }
     // A device that is gone fails every call at once; the clear has no one
     // to ask, so it opens the port again (the adapter may be back) and ends
     // when it cannot.
     if (EcrDeviceLost() && !attempts_.reopenPort(state_.deviceRecord)) break;
-    if (attempt == kClearAttempts) break;
+    // A Stop that came during the try or the pause ends the tries here.
+    if (attempt == kClearAttempts || state_.abortRequested) break;
+    frontEnd_.showRetry({state_.deviceRecord, RecordAttempts::causeOf(result)}, attempt + 1);
     options_.pause(kClearPause);
+    if (state_.abortRequested) break;
   }
-  noteInCopy(page, false, {});
-  return false;
+  frontEnd_.clearRetry();
+  noteInCopy(page, done, text);
+  return done;
 }
 
 }  // namespace ks

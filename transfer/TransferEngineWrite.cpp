@@ -26,6 +26,7 @@ TransferResult TransferEngine::write() {
 }
 
 TransferResult TransferEngine::writeParameters(int page) {
+  state_.abortRequested = false;
   // Every box is checked first, and every box that breaks its rule listed.
   if (const auto problems = findParameterProblems(workspace_, page); !problems.empty()) {
     frontEnd_.showEncodingProblems(problems, int(problems.size()));

@@ -81,6 +81,14 @@ class TransferFrontEnd {
   // connection is over (ecrNumber is -1 already). `reason` names the device
   // and what the system said.
   virtual void connectionLost(const std::string& reason) = 0;
+  // A record's try `attempt` (2 to 10) is under way because the one before
+  // failed for `failure.cause`: the window says so while the line is silent.
+  // clearRetry() ends the notice when the record is done or given up.
+  virtual void showRetry([[maybe_unused]] const RecordFailure& failure, [[maybe_unused]] int attempt) {}
+  virtual void clearRetry() {}
+  // A confirmation whose default answer is No (an operation that destroys
+  // what the register holds); by default the same as confirm().
+  virtual bool confirmWithNoDefault(const std::string& text) { return confirm(text); }
 
   virtual void setControlEnabled(TransferControl control, bool enabled) = 0;
   virtual void setCounterText(const std::string& text) = 0;  // Edit1

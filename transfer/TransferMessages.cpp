@@ -2,6 +2,7 @@
 
 #include "codec/RecordEncoding.h"
 #include "codec/SendableText.h"
+#include "transfer/RecordAttempts.h"
 #include "workspace/Catalogue.h"
 #include "workspace/Cp1251.h"
 
@@ -27,6 +28,25 @@ std::string overwriteConfirmation(int page) {
   return std::string("Таблица \"") + tableInfo(page).caption + "\"  в ЭККА будет перезаписана. Продолжить ?";
 }
 
+std::string clearConfirmation(int page) {
+  const std::string question = overwriteConfirmation(page);
+  // A parameter page's clear sends nothing.
+  if (!isGridPage(page)) return question;
+  return question + "\nВсе записи таблицы в ЭККА будут заменены записями по умолчанию, прежние записи будут потеряны.";
+}
+
+std::string retryProgress(const RecordFailure& failure, int attempt) {
+  std::string cause;
+  switch (failure.cause) {
+    case FailureCause::NoAnswer: cause = "ЭККА не отвечает"; break;
+    case FailureCause::ErrorReply: cause = "ЭККА отвечает ошибкой"; break;
+    case FailureCause::DamagedReply: cause = "Ответ ЭККА искажён"; break;
+    case FailureCause::PortGone: cause = "Порт недоступен"; break;
+  }
+  return cause + ", запись " + std::to_string(failure.record) + ", попытка " + std::to_string(attempt) + " из " +
+         std::to_string(RecordAttempts::kAttempts);
+}
+
 std::string notWholeNumber(const CodingIntervalError& error) {
   return "Интервал кодирования: в поле " + quoted(error.field) + " не целое число: " + quoted(error.text);
 }
@@ -50,7 +70,9 @@ std::string encodingProblem(const RecordEncodingProblem& problem) {
                                                 : table.boxes[size_t(problem.field - 1)].label;
     where += std::string(", ") + (isGridPage(problem.page) ? "столбец " : "поле ") + quoted(name);
   }
-  const std::string text = quoted(fromCp1251(problem.text).toStdString());
+  const std::string text = isPasswordField(problem.page, problem.field)
+                               ? std::string("Пароль")
+                               : quoted(fromCp1251(problem.text).toStdString());
   std::string what;
   switch (problem.kind) {
     case RecordEncodingProblem::Kind::NotANumber: what = ": " + text + " не число."; break;
@@ -70,8 +92,29 @@ std::string encodingProblem(const RecordEncodingProblem& problem) {
 }
 
 std::string invalidOperatorPassword(const InvalidOperatorPassword& error) {
-  return "Неверный пароль по умолчанию оператора " + std::to_string(error.operatorNumber()) + ": " +
-         quoted(error.value()) + " (нужно число из одной или двух цифр).\nФайл настроек: " + error.path() +
+  const PasswordSettingProblem& problem = error.problem();
+  const std::string key = "Operator" + std::to_string(problem.operatorNumber);
+  const std::string line = "строка " + std::to_string(problem.line) + ": ";
+  std::string what;
+  if (!error.unreadable().empty()) {
+    what = "файл нельзя прочитать (" + error.unreadable() + ")";
+  } else {
+    switch (problem.kind) {
+      case PasswordSettingProblem::Kind::MalformedLine:
+        what = line + "это не [группа], не комментарий и не строка ключ=значение";
+        break;
+      case PasswordSettingProblem::Kind::NotAPassword:
+        what = line + "пароль по умолчанию " + key + " не число из одной или двух цифр";
+        break;
+      case PasswordSettingProblem::Kind::Duplicate:
+        what = line + key + " задан второй раз";
+        break;
+      case PasswordSettingProblem::Kind::Missing:
+        what = "нет ключа " + key + " в группе [OperatorPasswords]";
+        break;
+    }
+  }
+  return "Пароли операторов по умолчанию не прочитаны: " + what + ".\nФайл настроек: " + error.path() +
          "\nВ ЭККА ничего не записано.";
 }
 

@@ -25,6 +25,13 @@ inline constexpr const char* kIncorrectData = "Приняты некоррект
 // "Таблица "<caption>"  в ЭККА будет перезаписана. Продолжить ?"
 std::string overwriteConfirmation(int page);
 
+// The clear's question: overwriteConfirmation, and on a grid page a line
+// saying that every record becomes its default record.
+std::string clearConfirmation(int page);
+
+// While a record's tries run: "ЭККА не отвечает, запись 5, попытка 2 из 10".
+std::string retryProgress(const RecordFailure& failure, int attempt);
+
 // A coding-interval box that does not hold a whole number.
 std::string notWholeNumber(const CodingIntervalError& error);
 
@@ -35,7 +42,8 @@ std::string encodingProblem(const RecordEncodingProblem& problem);
 // Above the list of every row of a write that cannot be encoded.
 std::string encodingProblemsHeading(size_t listed, int total);
 
-// A stored default operator password that the clear cannot use.
+// The operators' password setting, which the clear cannot use: the file and
+// the line or key, never a password.
 std::string invalidOperatorPassword(const InvalidOperatorPassword& error);
 
 // The question before a grid write: the confirmation and, when the rows to

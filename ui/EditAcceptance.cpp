@@ -10,8 +10,15 @@
 namespace ks {
 namespace {
 
-EditAcceptance refused(const QString& why) {
-  return {std::nullopt, why + QStringLiteral(" Прежний текст оставлен.")};
+// Why a text cannot be stored, and where the first character that cannot
+// stands in it; an empty reason when it can.
+struct Refusal {
+  QString why;
+  qsizetype position = -1;
+};
+
+EditAcceptance refused(const Refusal& refusal) {
+  return {std::nullopt, refusal.why + QStringLiteral(" Прежний текст оставлен."), refusal.position};
 }
 
 QString notInCodePage(const QString& character) {
@@ -24,18 +31,31 @@ constexpr char16_t kNoCharacter = u'\uFFFD';      // �, for 0x98
 
 }  // namespace
 
-QString refusalReason(const QString& text) {
-  for (char32_t c : text.toUcs4())
-    if (!toCp1251(QString::fromUcs4(&c, 1))) return notInCodePage(QString::fromUcs4(&c, 1));
+namespace {
+
+Refusal findRefusal(const QString& text) {
+  for (qsizetype i = 0; i < text.size();) {
+    // One character, two code units for one outside the basic plane.
+    const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString character = text.mid(i, length);
+    if (!toCp1251(character)) return {notInCodePage(character), i};
+    i += length;
+  }
   const auto bytes = toCp1251(text);
-  if (!bytes) return QStringLiteral("Текст нельзя записать в кодировке Windows-1251.");
+  if (!bytes) return {QStringLiteral("Текст нельзя записать в кодировке Windows-1251."), 0};
+  // Every character is one byte now, so a byte's place is the character's.
   if (const auto bad = findUnsendableByte(*bytes)) {
-    if (bad->byte == ';') return QStringLiteral("Знак «;» в тексте недопустим: он разделяет поля записи.");
-    if (bad->byte == 0x98) return notInCodePage(text.mid(qsizetype(bad->position), 1));
-    return QStringLiteral("Управляющие символы (перевод строки, табуляция) в тексте недопустимы.");
+    const auto position = qsizetype(bad->position);
+    if (bad->byte == ';') return {QStringLiteral("Знак «;» в тексте недопустим: он разделяет поля записи."), position};
+    if (bad->byte == 0x98) return {notInCodePage(text.mid(position, 1)), position};
+    return {QStringLiteral("Управляющие символы (перевод строки, табуляция) в тексте недопустимы."), position};
   }
   return {};
 }
+
+}  // namespace
+
+QString refusalReason(const QString& text) { return findRefusal(text).why; }
 
 QString widthRefusal(int page, int field, const QString& edited, const std::string& stored) {
   const int width = gridFieldWidth(page, field);
@@ -44,7 +64,7 @@ QString widthRefusal(int page, int field, const QString& edited, const std::stri
 }
 
 EditAcceptance acceptEditedText(const QString& text) {
-  if (const QString why = refusalReason(text); !why.isEmpty()) return refused(why);
+  if (const Refusal refusal = findRefusal(text); !refusal.why.isEmpty()) return refused(refusal);
   return {toCp1251(text), {}};
 }
 
@@ -72,7 +92,10 @@ EditAcceptance acceptEdit(const std::string& stored, const QString& edited) {
   while (tail < shorter - head && shown[shown.size() - 1 - tail] == edited[edited.size() - 1 - tail]) ++tail;
 
   EditAcceptance typed = acceptEditedText(edited.mid(head, edited.size() - head - tail));
-  if (!typed.bytes) return typed;
+  if (!typed.bytes) {
+    typed.position += head;
+    return typed;
+  }
   typed.bytes = stored.substr(0, size_t(head)) + *typed.bytes + stored.substr(stored.size() - size_t(tail));
   return typed;
 }

@@ -22,6 +22,7 @@ namespace ks {
 struct EditAcceptance {
   std::optional<std::string> bytes;  // the Windows-1251 text to store
   QString refusal;                   // why not, for the operator; empty when accepted
+  qsizetype position = -1;           // where the refused character stands in the edited text
 };
 
 EditAcceptance acceptEditedText(const QString& text);

@@ -1,6 +1,7 @@
 #include "ui/ParameterPage.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QLineEdit>
 
 #include "codec/ParameterRule.h"
@@ -54,7 +55,9 @@ void ParameterPage::show(int field) {
 void ParameterPage::commit(int field, const QString& text) {
   EditAcceptance accepted = acceptEdit(workspace_.text(page_, 1, field), text);
   if (!accepted.bytes) {
+    // Back to the stored text, the cursor where the refused character was.
     show(field);
+    box(field)->setCursorPosition(int(std::max<qsizetype>(accepted.position, 0)));
     emit editRefused(accepted.refusal);
     return;
   }

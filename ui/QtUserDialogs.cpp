@@ -1,6 +1,10 @@
 #include "ui/QtUserDialogs.h"
 
 #include <QDialog>
+#include <QGridLayout>
+#include <QScreen>
+#include <QSpacerItem>
+#include <algorithm>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -34,7 +38,8 @@ QMessageBox::Icon qtIcon(DialogIcon icon) {
 QMessageBox::StandardButtons qtButtons(DialogButtons buttons) {
   switch (buttons) {
     case DialogButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case DialogButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case DialogButtons::YesNo:
+    case DialogButtons::NoYes: return QMessageBox::Yes | QMessageBox::No;
     case DialogButtons::SaveDiscardCancel: return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     case DialogButtons::Ok: break;
   }
@@ -52,7 +57,7 @@ DialogAnswer answerOf(int button, DialogButtons buttons) {
     default: break;
   }
   // Escape or the close box.
-  if (buttons == DialogButtons::YesNo) return DialogAnswer::No;
+  if (buttons == DialogButtons::YesNo || buttons == DialogButtons::NoYes) return DialogAnswer::No;
   if (buttons == DialogButtons::OkCancel || buttons == DialogButtons::SaveDiscardCancel) return DialogAnswer::Cancel;
   return DialogAnswer::Ok;
 }
@@ -89,6 +94,26 @@ std::optional<QString> runFileDialog(QWidget* owner, const FileDialogRequest& re
 
 }  // namespace
 
+void fitCaption(QMessageBox& box) {
+  QFont bold = box.font();
+  bold.setBold(true);
+  // The title bar's icon and its three buttons, with their margins.
+  constexpr int kTitleBarControls = 130;
+  const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarControls;
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
+QPoint besideWindow(const QRect& main, const QSize& size, const QRect& screen) {
+  constexpr int kGap = 4;
+  const int top = std::clamp(main.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height()));
+  if (main.right() + kGap + size.width() <= screen.right() + 1) return {main.right() + 1 + kGap, top};
+  if (main.left() - kGap - size.width() >= screen.left()) return {main.left() - kGap - size.width(), top};
+  return {std::max(screen.left(), screen.right() + 1 - size.width()), top};
+}
+
 QStringList qtFileFilters(const QString& filter) {
   const QStringList parts = filter.split(u'|');
   static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\(([^()]*)\\)\\s*$"));
@@ -112,12 +137,14 @@ QtUserDialogs::QtUserDialogs(QWidget* owner, TForm2* about, TForm3* error)
 DialogAnswer QtUserDialogs::messageBox(const QString& text, const QString& caption, DialogIcon icon,
                                        DialogButtons buttons) {
   QMessageBox box(qtIcon(icon), caption.isEmpty() ? kPlainCaption : caption, text, qtButtons(buttons), owner_);
+  if (buttons == DialogButtons::NoYes) box.setDefaultButton(QMessageBox::No);
+  fitCaption(box);
   return answerOf(box.exec(), buttons);
 }
 
-ErrorDialogChoice QtUserDialogs::errorDialog(const QString& cause) {
+ErrorDialogChoice QtUserDialogs::errorDialog(const QString& cause, ErrorDialogKind kind) {
   if (!error_) error_ = new TForm3(owner_);
-  return error_->ask(cause);
+  return error_->ask(cause, kind);
 }
 
 void QtUserDialogs::aboutWindow() {
@@ -140,9 +167,11 @@ std::optional<QString> QtUserDialogs::askText(const QString& title, const QStrin
   return text;
 }
 
+void QtUserDialogs::closeProblemList() { delete problems_; }
+
 void QtUserDialogs::problemList(const QString& title, const QString& text, const QStringList& entries,
                                 std::function<void(int entry)> onChosen) {
-  delete problems_;
+  closeProblemList();
   auto* window = new QDialog(owner_);
   problems_ = window;
   window->setObjectName(QStringLiteral("ProblemList"));
@@ -161,6 +190,10 @@ void QtUserDialogs::problemList(const QString& title, const QString& text, const
   QObject::connect(list, &QListWidget::itemActivated, window,
                    [list, onChosen](QListWidgetItem* item) { onChosen(list->row(item)); });
   window->resize(560, 320);
+  // Beside the window, so that the cell a double-click selects stays in view.
+  if (owner_ && owner_->screen())
+    window->move(besideWindow(owner_->frameGeometry(), window->frameGeometry().size(),
+                              owner_->screen()->availableGeometry()));
   window->show();
 }
 

@@ -6,6 +6,7 @@
 
 #include "ui/UserDialogs.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace ks {
@@ -21,7 +22,7 @@ class QtUserDialogs : public UserDialogs {
 
   DialogAnswer messageBox(const QString& text, const QString& caption, DialogIcon icon,
                           DialogButtons buttons) override;
-  ErrorDialogChoice errorDialog(const QString& cause) override;
+  ErrorDialogChoice errorDialog(const QString& cause, ErrorDialogKind kind) override;
   void aboutWindow() override;
   std::optional<QString> openFileName(const FileDialogRequest& request) override;
   std::optional<QString> saveFileName(const FileDialogRequest& request) override;
@@ -29,6 +30,7 @@ class QtUserDialogs : public UserDialogs {
   void problemList(const QString& title, const QString& text, const QStringList& entries,
                    std::function<void(int entry)> onChosen) override;
   std::optional<ScanPoint> scanDialog(const QString& portName, const ScanRunner& run) override;
+  void closeProblemList() override;
 
  private:
   QPointer<QWidget> owner_;
@@ -36,6 +38,16 @@ class QtUserDialogs : public UserDialogs {
   QPointer<TForm3> error_;
   QPointer<QWidget> problems_;
 };
+
+// Widens a message box so that its caption is not cut in the title bar: the
+// window manager draws it in a bold font, beside its own buttons.
+void fitCaption(QMessageBox& box);
+
+// Where a window of `size` goes beside the main window's frame `main` on a
+// screen whose free area is `screen`: to its right, else to its left, else
+// against the screen's right edge (over the main window's right part, away
+// from the grids' first columns).
+QPoint besideWindow(const QRect& main, const QSize& size, const QRect& screen);
 
 // A filter of description and pattern pairs separated by "|" as Qt's file
 // dialogs take it: one entry per pair, its patterns in parentheses. File names

@@ -120,7 +120,10 @@ void ScanDialog::noise(const ScanPoint& point, bool secondTry) {
 void ScanDialog::showOutcome(int32_t code, const ScanResult& result) {
   stop_->setEnabled(false);
   if (code < 0) {
-    progressLabel_->setText(QStringLiteral("Поиск не выполнен: ") + QString::fromStdString(EcrLastErrorText()));
+    // A line lost once the polls had begun cuts the scan short; what it
+    // found until then stays listed.
+    const QString cut = result.tries > 0 ? QStringLiteral("Поиск прерван: ") : QStringLiteral("Поиск не выполнен: ");
+    progressLabel_->setText(cut + QString::fromStdString(EcrLastErrorText()));
     return;
   }
   const QString found = result.found.empty() ? QStringLiteral("кассы не найдены")

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
@@ -169,6 +170,19 @@ void StringGrid::selectBlock(const CellBlock& block) {
   selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
   selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
   scrollTo(first);
+}
+
+void StringGrid::reopenRefusedEdit() {
+  const std::optional<TableGridModel::RefusedEdit> refused = model_.takeRefusedEdit();
+  if (!refused || !refused->cell.isValid() || !model_.editable()) return;
+  selectCell(refused->cell.row() + 1, refused->cell.column() + 1);
+  setFocus();
+  edit(refused->cell);
+  // The view's editors are the direct children of its viewport.
+  for (auto* editor : viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+    editor->setText(refused->text);
+    editor->setCursorPosition(int(refused->position));
+  }
 }
 
 void StringGrid::keyPressEvent(QKeyEvent* event) {

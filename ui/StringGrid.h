@@ -52,6 +52,11 @@ class StringGrid : public QTableView {
   // Selects the block and makes its first cell the current one.
   void selectBlock(const CellBlock& block);
 
+  // After an edit was refused (and the operator told why): opens the cell's
+  // editor again with the text as typed, the cursor before the character
+  // that was refused. Nothing when no refusal is waiting.
+  void reopenRefusedEdit();
+
  signals:
   void commandKey(GridCommand command);
 

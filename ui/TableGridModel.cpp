@@ -1,5 +1,7 @@
 #include "ui/TableGridModel.h"
 
+#include <algorithm>
+
 #include "codec/FieldRule.h"
 #include "ui/EditAcceptance.h"
 
@@ -57,11 +59,13 @@ bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, in
   if (!index.isValid() || role != Qt::EditRole || !editable_) return false;
   const std::string& stored = workspace_.text(page_, index.row() + 1, index.column() + 1);
   if (const QString why = widthRefusal(page_, index.column() + 1, value.toString(), stored); !why.isEmpty()) {
+    refusedEdit_ = RefusedEdit{index, value.toString(), gridFieldWidth(page_, index.column() + 1)};
     emit editRefused(why + QStringLiteral(" Прежний текст оставлен."));
     return false;
   }
   EditAcceptance accepted = acceptEdit(stored, value.toString());
   if (!accepted.bytes) {
+    refusedEdit_ = RefusedEdit{index, value.toString(), std::max<qsizetype>(accepted.position, 0)};
     emit editRefused(accepted.refusal);
     return false;
   }

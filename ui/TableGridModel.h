@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "workspace/TableWorkspace.h"
@@ -57,6 +58,15 @@ class TableGridModel : public QAbstractTableModel {
   using EditStore = std::function<void(int record, int field, std::string text)>;
   void setEditStore(EditStore store) { store_ = std::move(store); }
 
+  // The edit refused last, until taken: its cell, the text as typed and
+  // where the refused character stands in it.
+  struct RefusedEdit {
+    QModelIndex cell;
+    QString text;
+    qsizetype position = 0;
+  };
+  std::optional<RefusedEdit> takeRefusedEdit() { return std::exchange(refusedEdit_, std::nullopt); }
+
  signals:
   // An edit was refused; the text says why. The cell kept its text.
   void editRefused(const QString& reason);
@@ -71,6 +81,7 @@ class TableGridModel : public QAbstractTableModel {
   std::vector<std::optional<QFont>> columnHeadingFonts_;
   std::optional<QFont> rowLabelFont_;
   EditStore store_;
+  std::optional<RefusedEdit> refusedEdit_;
 };
 
 }  // namespace ks

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include "transfer/TransferMessages.h"
 #include "ui/GridEditor.h"
 #include "ui/GuardedHandler.h"
+#include "ui/InputGate.h"
 #include "ui/LayoutRule.h"
 #include "ui/ParameterPage.h"
 #include "ui/QtUserDialogs.h"
@@ -31,8 +34,9 @@
 namespace ks {
 namespace {
 
-constexpr int kClientWidth = 732;
-constexpr int kClientHeight = 459;
+// How long the window waits between two looks at its messages while the
+// line is silent.
+constexpr std::chrono::milliseconds kWaitSlice{50};
 // The caption of the transfers' boxes.
 const QString kTransferCaption = QStringLiteral("KS740Cfg");
 
@@ -40,30 +44,28 @@ const QString kTransferCaption = QStringLiteral("KS740Cfg");
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), dialogs_(std::make_unique<QtUserDialogs>(this)) {
   setObjectName(QStringLiteral("Form1"));
-  // A window with a caption and no caption buttons: it is closed with its
-  // Close button. It stays a normal top-level window so that it keeps its
-  // place in the task bar.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  // A window with a caption that can be minimised and maximised, but has no
+  // close box: it is closed with its Close button (or the desktop's close,
+  // which asks the same questions). It stays a normal top-level window so
+  // that it keeps its place in the task bar.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
   setWindowTitle(QStringLiteral("Программирование Norvik KS-740R"));
   setFont(windowFont());
   buildControls();
   gridEditor_ = new GridEditor(workspace_, grids_, [this]() -> UserDialogs& { return *dialogs_; }, this);
   connectHandlers();
+  connectKeys();
   workspace_.onChanged = [this](int page, int record) { workspaceChanged(page, record); };
   workspace_.onChangedStateChanged = [this](int page) { showChangedMark(page); };
-  // While the link waits for the register (a record's retries, the probe's
-  // seconds) the window keeps painting; no input is handled there, and Stop
-  // still acts only between records.
-  EcrWhileWaiting([this] {
-    waitingOnLine_ = true;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-    waitingOnLine_ = false;
-  });
+  EcrWhileWaiting([this] { waitOnLine(); });
+  watchLine();
 
-  int width = kClientWidth + kFrameAllowanceWidth;
-  int height = kClientHeight + kFrameAllowanceHeight;
+  int width = kDesignedClientWidth + kFrameAllowanceWidth;
+  int height = kDesignedClientHeight + kFrameAllowanceHeight;
   FormCanResize(width, height);
-  setFixedSize(width - kFrameAllowanceWidth, height - kFrameAllowanceHeight);
+  // The designed size is the smallest; larger, the notebook takes the room.
+  setMinimumSize(kDesignedClientWidth, kDesignedClientHeight);
+  resize(width - kFrameAllowanceWidth, height - kFrameAllowanceHeight);
   if (QScreen* screen = this->screen()) {
     QRect frame(0, 0, width, height);
     frame.moveCenter(screen->availableGeometry().center());
@@ -73,6 +75,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), dialogs_(std::make_unique<QtU
 
 TForm1::~TForm1() {
   EcrWhileWaiting(nullptr);
+  EcrWhenLost(nullptr);
   workspace_.onChanged = nullptr;
   workspace_.onChangedStateChanged = nullptr;
   // The grids and boxes refer to the workspace, which goes before the
@@ -100,8 +103,19 @@ void TForm1::connectHandlers() {
   for (const auto& [button, handler] : handlers)
     connect(button, &QPushButton::clicked, this, [this, handler = handler] { guarded(this, handler); });
   connect(ScanAction, &QAction::triggered, this, [this] { guarded(this, &TForm1::scanLine); });
+  // After a transfer or a dialog the keys work on the page again (a button
+  // disabled by a transfer would pass the focus to the next one, About).
+  for (QPushButton* button : {Button2, Button3, Button4, Button8, Button9, Button10})
+    connect(button, &QPushButton::clicked, this, &TForm1::focusActivePage);
+  // A refused cell: the reason, then its editor again with what was typed.
   for (StringGrid* grid : grids_)
-    connect(&grid->gridModel(), &TableGridModel::editRefused, this, &TForm1::refuseEdit, Qt::QueuedConnection);
+    connect(
+        &grid->gridModel(), &TableGridModel::editRefused, this,
+        [this, grid](const QString& reason) {
+          refuseEdit(reason);
+          grid->reopenRefusedEdit();
+        },
+        Qt::QueuedConnection);
   for (ParameterPage* page : parameterPages_)
     connect(page, &ParameterPage::editRefused, this, &TForm1::refuseEdit, Qt::QueuedConnection);
   connect(ComboBox1, &QComboBox::currentIndexChanged, this,
@@ -125,12 +139,14 @@ bool TForm1::FormCanResize(int& newWidth, int& newHeight) {
   const WindowLayout layout = layoutForSize(newWidth, newHeight);
   newWidth = layout.width;
   newHeight = layout.height;
-  for (size_t page = 0; page < grids_.size(); ++page) grids_[page]->setColumnWidths(layout.columnWidths[page]);
-  // The articles grid takes its width from the rule, but no more than its
-  // page has room for, so that its scroll bar stays in sight.
-  const int room = PageControl1->width() - 16;
-  StringGrid1->resize(std::min(layout.articlesGridWidth, room), StringGrid1->height());
+  PageControl1->resize(layout.notebookWidth, layout.notebookHeight);
+  for (size_t page = 0; page < grids_.size(); ++page) {
+    grids_[page]->resize(layout.gridWidths[page], layout.gridHeight);
+    grids_[page]->setColumnWidths(layout.columnWidths[page]);
+  }
+  Label5->setGeometry(Label5->x(), layout.fileLabelTop, layout.fileLabelWidth, Label5->height());
   const auto setTop = [](QWidget* control, int top) { control->move(control->x(), top); };
+  setTop(GroupBox2, layout.codingGroupTop);
   setTop(GroupBox1, layout.groupBox1Top);
   setTop(ProgressBar1, layout.progressBarTop);
   for (QWidget* control : {static_cast<QWidget*>(Button6), static_cast<QWidget*>(Edit1)})
@@ -189,6 +205,34 @@ void TForm1::reportError(const QString& text) {
   dialogs_->messageBox(text, kTransferCaption, DialogIcon::Error, DialogButtons::Ok);
 }
 
+// While the link waits for the register (a record's tries, the probe's
+// seconds, the pause after Stop) the window keeps painting. During a transfer
+// Stop, Disconnect and Close are heard there too: their flag ends the
+// record's tries after the current one. Other input would run handlers in
+// the middle of an exchange, so it is dropped; outside a transfer (the
+// probe) input waits until the link is done.
+void TForm1::waitOnLine() {
+  waitingOnLine_ = true;
+  if (transferRunning_) {
+    const InputGate gate{Button6, Button5, Button1};
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+  } else {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+  }
+  waitingOnLine_ = false;
+}
+
+// The clear's pause between two tries at a record: the window goes on as
+// during the link's own waits, and a Stop ends the pause.
+void TForm1::pauseOnLine(std::chrono::milliseconds pause) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + pause;
+  for (Clock::time_point now = Clock::now(); now < end && !abortRequested; now = Clock::now()) {
+    std::this_thread::sleep_for(std::min<Clock::duration>(end - now, kWaitSlice));
+    waitOnLine();
+  }
+}
+
 // The transfers' front end.
 
 void TForm1::processPendingMessages() {
@@ -208,11 +252,30 @@ bool TForm1::confirm(const std::string& text) {
                               DialogButtons::YesNo) == DialogAnswer::Yes;
 }
 
+bool TForm1::confirmWithNoDefault(const std::string& text) {
+  return dialogs_->messageBox(QString::fromStdString(text), kTransferCaption, DialogIcon::Warning,
+                              DialogButtons::NoYes) == DialogAnswer::Yes;
+}
+
+// The record's tries show on the progress bar, which has room for the text.
+void TForm1::showRetry(const RecordFailure& failure, int attempt) {
+  ProgressBar1->setFormat(QString::fromStdString(messages::retryProgress(failure, attempt)));
+  ProgressBar1->setTextVisible(true);
+}
+
+void TForm1::clearRetry() {
+  if (!ProgressBar1->isTextVisible()) return;
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->resetFormat();
+}
+
 void TForm1::showErrorDialog(const RecordFailure& failure) {
   // "Завершить операцию" lets the articles grid be edited again; it is not
   // repainted for that.
   const QString cause = QString::fromStdString(messages::recordFailure(failure));
-  if (raiseErrorFlag(dialogs_->errorDialog(cause), *this)) StringGrid1->setEditable(true);
+  const ErrorDialogKind kind =
+      failure.cause == FailureCause::PortGone ? ErrorDialogKind::PortGone : ErrorDialogKind::RecordFailed;
+  if (raiseErrorFlag(dialogs_->errorDialog(cause, kind), *this)) StringGrid1->setEditable(true);
 }
 
 QWidget* TForm1::control(TransferControl control) const {
@@ -245,6 +308,7 @@ void TForm1::setProgressMaximum(int maximum) {
 void TForm1::setProgressPosition(int position) {
   // A position beyond the range shows a full bar (Qt would ignore it).
   ProgressBar1->setValue(std::clamp(position, ProgressBar1->minimum(), ProgressBar1->maximum()));
+  if (ProgressBar1->value() == ProgressBar1->minimum()) stopBarAnimation();
 }
 
 void TForm1::advanceProgress() { setProgressPosition(ProgressBar1->value() + 1); }

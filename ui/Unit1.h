@@ -7,11 +7,13 @@
 // Handlers live in several files by subject: Unit1.cpp (frame, phases,
 // layout, page change, Close, About, the front end), Unit1Build.cpp (the
 // controls), Unit1Panel.cpp (connection panel and Stop), Unit1Transfers.cpp
-// (read, write, clear), Unit1Files.cpp (open and save) and Unit1Changes.cpp
-// (the changed pages' tab marks and the question before their edits go).
+// (read, write, clear), Unit1Files.cpp (open and save), Unit1Changes.cpp
+// (the changed pages' tab marks and the question before their edits go) and
+// Unit1Keys.cpp (page keys, F6, where the focus goes).
 
 #include <QWidget>
 #include <array>
+#include <chrono>
 #include <memory>
 
 #include "transfer/RegisterCopy.h"
@@ -79,12 +81,19 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   // Shows an error that escaped a handler, with its text.
   void reportError(const QString& text);
 
+  // Gives the focus to the active page: its grid, or the box last used on a
+  // parameter page.
+  void focusActivePage();
+
   // TransferFrontEnd
   void processPendingMessages() override;
   void repaint() override;
   void showMessage(MessageKind kind, const std::string& text) override;
   void showEncodingProblems(const std::vector<RecordEncodingProblem>& problems, int total) override;
   bool confirm(const std::string& text) override;
+  bool confirmWithNoDefault(const std::string& text) override;
+  void showRetry(const RecordFailure& failure, int attempt) override;
+  void clearRetry() override;
   void showErrorDialog(const RecordFailure& failure) override;
   void connectionLost(const std::string& reason) override;
   void setControlEnabled(TransferControl control, bool enabled) override;
@@ -155,17 +164,31 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   void buildTransferControls();
   void buildConnectionPanel();
   void connectHandlers();
-  void applyLayout(int outerWidth, int outerHeight);
+  // The window's keys (Unit1Keys.cpp).
+  void connectKeys();
+  void nextPage();
+  void previousPage();
+  void turnPage(int step);
+  // F6: from the page to the buttons below it, or back.
+  void switchFocusArea();
+  // The link's wait for the register, and the clear's pause between tries.
+  void waitOnLine();
+  void pauseOnLine(std::chrono::milliseconds pause);
   void setStatus(const QString& text, const QColor& colour);
   void showNotConnected();
   // The disconnected state of the panel, with `reason` in the status's hint.
   void showDisconnected(const QString& reason);
   void disconnectPort();
+  // Turns the panel red at once when the system says the connected line's
+  // device is gone while no transfer runs (watchLine() listens for it).
+  void watchLine();
+  void noticeLostLine();
   // Runs one of the engine's operations and notes it in the journal; then
   // whatever Disconnect or Close asked for while it ran.
   void runTransfer(const char* operation, bool onlyChanged, TransferResult (TransferEngine::*run)());
   // While the probe searches for the register: the wait cursor and a busy bar.
   void showSearching(bool searching);
+  void stopBarAnimation();
   void setTransferButtonsEnabled(bool enabled);
   void setSelectorsEnabled(bool enabled);
   void workspaceChanged(int page, int record);
@@ -199,6 +222,8 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   bool waitingOnLine_ = false;
   bool stopPending_ = false;
   AfterTransfer afterTransfer_ = AfterTransfer::Nothing;
+  // What the system said when the line's device went.
+  QString lostReason_;
 };
 
 }  // namespace ks

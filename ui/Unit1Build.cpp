@@ -103,14 +103,15 @@ void TForm1::buildTransferControls() {
   ProgressBar1->setValue(0);
   ProgressBar1->setTextVisible(false);
   Button6 = button("Button6", "Стоп", {240, 360, 75, 25}, this);
-  // A little wider than designed, so that its text clears the edges.
-  Button9 = button("Button9", "Прочитать из KS740R", {320, 360, 133, 25}, this);
-  Button4 = button("Button4", "Записать в KS740R", {456, 360, 137, 25}, this);
-  Button8 = button("Button8", "Очистить", {608, 360, 75, 25}, this);
-  Button3 = button("Button3", "Открыть", {240, 400, 75, 25}, this);
-  Button2 = button("Button2", "Сохранить", {320, 400, 75, 25}, this);
+  // A little wider than designed, so that its text clears the edges. The "&"
+  // marks the letter that Alt presses the button with (underlined).
+  Button9 = button("Button9", "&Прочитать из KS740R", {320, 360, 133, 25}, this);
+  Button4 = button("Button4", "&Записать в KS740R", {456, 360, 137, 25}, this);
+  Button8 = button("Button8", "О&чистить", {608, 360, 75, 25}, this);
+  Button3 = button("Button3", "&Открыть", {240, 400, 75, 25}, this);
+  Button2 = button("Button2", "&Сохранить", {320, 400, 75, 25}, this);
   Button10 = button("Button10", "О программе", {558, 432, 85, 25}, this);
-  Button1 = button("Button1", "Закрыть", {648, 432, 75, 25}, this);
+  Button1 = button("Button1", "За&крыть", {648, 432, 75, 25}, this);
   for (QPushButton* idle : {Button6, Button9, Button4, Button8}) idle->setEnabled(false);
   // Not a control of the design: it sits in the free room between Stop and
   // the counter, above Read and Write, and moves nothing.

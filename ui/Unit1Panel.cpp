@@ -2,6 +2,7 @@
 // (Button6).
 
 #include <QAction>
+#include <QAbstractAnimation>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QProgressBar>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 
 #include "link/Ecr.h"
+#include "link/LinkFailureText.h"
 #include "ui/PanelRules.h"
 #include "ui/Unit1.h"
 
@@ -75,6 +77,31 @@ void TForm1::connectionLost(const std::string& reason) {
   repaint();
 }
 
+void TForm1::watchLine() {
+  // The system's notice comes inside the port's own notification, where the
+  // link must not be called: the panel acts once it has returned.
+  EcrWhenLost([this](const std::string& reason) {
+    lostReason_ = QString::fromStdString(reason);
+    QMetaObject::invokeMethod(this, [this] { noticeLostLine(); }, Qt::QueuedConnection);
+  });
+}
+
+void TForm1::noticeLostLine() {
+  // A transfer learns it at its next record and ends by itself; this comes
+  // again when it has. A probe fails by itself.
+  if (transferRunning_ || ecrNumber <= 0 || !EcrDeviceLost()) return;
+  const QString reason = lostReason_.isEmpty()
+                             ? QString::fromStdString(linkFailureText(LineFault::Lost, EcrPortDevice(), {}))
+                             : lostReason_;
+  // The lost port is closed without a word on the line; the connection is over.
+  if (openedPort_ != 0) EcrClosePort(openedPort_);
+  openedPort_ = 0;
+  ecrNumber = -1;
+  registerCopy_.forgetAll();
+  lostReason_.clear();
+  showDisconnected(reason);
+}
+
 void TForm1::showSearching(bool searching) {
   if (searching) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -82,8 +109,16 @@ void TForm1::showSearching(bool searching) {
   } else {
     ProgressBar1->setRange(0, 1);
     ProgressBar1->setValue(0);
+    stopBarAnimation();
     QGuiApplication::restoreOverrideCursor();
   }
+}
+
+// The style animates a busy or running bar with an animation object of the
+// bar's own, and stops it only when it paints a bar with something in it: an
+// empty bar would keep the animation, and a timer with it, running for ever.
+void TForm1::stopBarAnimation() {
+  for (QAbstractAnimation* animation : ProgressBar1->findChildren<QAbstractAnimation*>()) delete animation;
 }
 
 void TForm1::disconnectPort() {
@@ -134,6 +169,7 @@ void TForm1::Button5Click() {
   }
   ComboBox1->setToolTip(ComboBox1->itemData(port - 1, Qt::ToolTipRole).toString());
   openedPort_ = port;
+  lostReason_.clear();
   // The probe blocks the window for up to about 7 seconds; the status must
   // stand meanwhile, and the window shows that it is searching.
   setStatus(QStringLiteral("Порт подключен"), kPurple);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "link/Ecr.h"
 #include "link/PortList.h"
 #include "transfer/Journal.h"
 #include "transfer/TransferEngine.h"
@@ -23,6 +24,7 @@ namespace ks {
 TransferEngine TForm1::engine() {
   TransferEngineOptions options;
   options.copy = &registerCopy_;
+  options.pause = [this](std::chrono::milliseconds pause) { pauseOnLine(pause); };
   return TransferEngine(*this, *this, workspace_, options);
 }
 
@@ -37,6 +39,10 @@ void TForm1::Button9Click() {
 }
 
 void TForm1::Button4Click() {
+  if (transferRunning_) return;
+  // The list of the last write's problems is out of date now; this write
+  // shows a new one if rows still cannot be written.
+  dialogs_->closeProblemList();
   const bool onlyChanged = onlyChangedRecords() && isGridPage(activePage());
   runTransfer("write", onlyChanged, &TransferEngine::write);
 }
@@ -60,6 +66,8 @@ void TForm1::runTransfer(const char* operation, bool onlyChanged, TransferResult
     result = (transfer.*run)();
   }
   journal(operation, page, onlyChanged, result);
+  // A line that went while the transfer ran, and was not found lost by it.
+  noticeLostLine();
   switch (std::exchange(afterTransfer_, AfterTransfer::Nothing)) {
     case AfterTransfer::Disconnect:
       // Unless the connection was lost meanwhile, and is over already.
@@ -85,7 +93,9 @@ void TForm1::journal(const char* operation, int page, bool onlyChanged, const Tr
   }
   OperationRecord record;
   record.program = "ks740cfg";
-  record.port = portDevice(panelPort());
+  // The device the connection was made on, whatever the port list says by now.
+  record.port = EcrPortDevice();
+  if (record.port.empty()) record.port = portDevice(panelPort());
   record.ecr = ecrNumber > 0 ? ecrNumber : panelRegister();
   record.operation = operation;
   record.onlyChanged = onlyChanged;

@@ -21,6 +21,7 @@ constexpr int kRightMargin = 3;
 constexpr int kBottomMargin = 7;
 constexpr int kLeft = 233;
 constexpr int kTop = 231;
+const QString kRecordFailedText = QStringLiteral("Ошибка записи/чтения таблицы ЭККА - запись пропущена");
 
 QPushButton* makeButton(const char* name, const char* caption, QRect place, QWidget* parent) {
   auto* button = new QPushButton(QString::fromUtf8(caption), parent);
@@ -41,7 +42,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   setFont(windowFont());
   move(kLeft, kTop);
 
-  Label1 = new QLabel(QStringLiteral("Ошибка записи/чтения таблицы ЭККА - запись пропущена"), this);
+  Label1 = new QLabel(kRecordFailedText, this);
   Label1->setObjectName(QStringLiteral("Label1"));
   QFont labelFont = windowFont();
   labelFont.setPixelSize(15);
@@ -84,11 +85,17 @@ void TForm3::fitToText() {
   resize(right + kRightMargin, bottom + kBottomMargin);
 }
 
-ErrorDialogChoice TForm3::ask(const QString& cause) {
+ErrorDialogChoice TForm3::ask(const QString& cause, ErrorDialogKind kind) {
   choice_ = ErrorDialogChoice::Closed;
+  const bool portGone = kind == ErrorDialogKind::PortGone;
+  Label1->setText(portGone ? QStringLiteral("Связь с ЭККА потеряна: порт недоступен") : kRecordFailedText);
+  Button2->setText(portGone ? QStringLiteral("Прервать") : QStringLiteral("Завершить операцию"));
+  // A record cannot be skipped on a line that is gone: the next one would
+  // fail the same way at once.
+  Button1->setVisible(!portGone);
   Label2->setText(cause);
   fitToText();
-  Button1->setFocus();
+  (portGone ? Button3 : Button1)->setFocus();
   exec();
   return choice_;
 }

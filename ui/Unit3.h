@@ -21,15 +21,17 @@ class TForm3 : public QDialog {
   explicit TForm3(QWidget* parent = nullptr);
 
   // Shows the dialog modally with `cause` (which record failed and why) on
-  // the line under the label; the operator's choice, Closed for the close box.
-  ErrorDialogChoice ask(const QString& cause);
+  // the line under the label; the operator's choice, Closed for the close box
+  // or Escape. For a port that is gone it says so and offers "Повторить" and
+  // "Прервать" (Abort) only.
+  ErrorDialogChoice ask(const QString& cause, ErrorDialogKind kind = ErrorDialogKind::RecordFailed);
   ErrorDialogChoice choice() const { return choice_; }
 
   QLabel* Label1;
   QLabel* Label2;  // the record and the cause of its failure
   QPushButton* Button1;  // "Пропустить"
   QPushButton* Button3;  // "Повторить"
-  QPushButton* Button2;  // "Завершить операцию"
+  QPushButton* Button2;  // "Завершить операцию"; "Прервать" for a port that is gone
 
  public slots:
   void Button1Click();

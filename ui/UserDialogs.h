@@ -19,7 +19,9 @@ namespace ks {
 using ScanRunner = std::function<int32_t(ScanListener& listener, ScanResult& result)>;
 
 enum class DialogIcon { None, Information, Warning, Error };
-enum class DialogButtons { Ok, OkCancel, YesNo, SaveDiscardCancel };
+// YesNo has Yes as its default button, NoYes the same buttons with No as
+// the default (a question before something that cannot be undone).
+enum class DialogButtons { Ok, OkCancel, YesNo, NoYes, SaveDiscardCancel };
 // Closing a box with its close box or Escape answers Cancel or No where the
 // box has one of them, otherwise Ok.
 enum class DialogAnswer { Ok, Cancel, Yes, No, Save, Discard };
@@ -31,6 +33,11 @@ enum class ErrorDialogChoice {
   Retry,   // "Повторить"
   Abort,   // "Завершить операцию"
 };
+
+// What the error dialog offers: for a record that failed, "Пропустить",
+// "Повторить" and "Завершить операцию"; for a port whose device is gone,
+// "Повторить" and "Прервать" only.
+enum class ErrorDialogKind { RecordFailed, PortGone };
 
 // What a file dialog (OpenDialog1, SaveDialog1) is asked to show.
 struct FileDialogRequest {
@@ -54,7 +61,7 @@ class UserDialogs {
                                   DialogButtons buttons) = 0;
   // The read/write error dialog, modal; `cause` is its line under the label
   // (which record, and why it failed). The caller raises the flag.
-  virtual ErrorDialogChoice errorDialog(const QString& cause) = 0;
+  virtual ErrorDialogChoice errorDialog(const QString& cause, ErrorDialogKind kind) = 0;
   // The About window, modal; returns when it has been closed.
   virtual void aboutWindow() = 0;
   // The open and save dialogs: the chosen full path, or nothing on cancel.
@@ -75,6 +82,8 @@ class UserDialogs {
     (void)run;
     return std::nullopt;
   }
+  // Closes the list of problems, when one is shown (it is out of date).
+  virtual void closeProblemList() {}
 };
 
 }  // namespace ks

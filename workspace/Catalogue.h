@@ -53,6 +53,9 @@ struct TableInfo {
 const TableInfo& tableInfo(int page);
 inline bool isGridPage(int page) { return page >= 0 && page < kFirstParameterPage; }
 inline bool isParameterPage(int page) { return page >= kFirstParameterPage && page < kPageCount; }
+// Whether field `field` of the table of `page` is an operator's password (the
+// operators' first column): messages name its row and field, never its text.
+inline bool isPasswordField(int page, int field) { return page == 1 && field == 1; }
 
 // The text of column 0 of a grid row (1 and up): the row number, or on the
 // header and advertising page "Заголовок 1" ... "Рекламный текст 3". UTF-8.

@@ -23,7 +23,7 @@ class FindDialogs : public UserDialogs {
     ++boxes;
     return DialogAnswer::Ok;
   }
-  ErrorDialogChoice errorDialog(const QString&) override { return ErrorDialogChoice::Closed; }
+  ErrorDialogChoice errorDialog(const QString&, ErrorDialogKind) override { return ErrorDialogChoice::Closed; }
   void aboutWindow() override {}
   std::optional<QString> openFileName(const FileDialogRequest&) override { return std::nullopt; }
   std::optional<QString> saveFileName(const FileDialogRequest&) override { return std::nullopt; }

@@ -31,7 +31,7 @@ class FixedFileDialogs : public UserDialogs {
     ++messages;
     return DialogAnswer::Ok;
   }
-  ErrorDialogChoice errorDialog(const QString&) override { return ErrorDialogChoice::Closed; }
+  ErrorDialogChoice errorDialog(const QString&, ErrorDialogKind) override { return ErrorDialogChoice::Closed; }
   void aboutWindow() override {}
   std::optional<QString> openFileName(const FileDialogRequest&) override { return path_; }
   std::optional<QString> saveFileName(const FileDialogRequest&) override { return path_; }

@@ -19,17 +19,6 @@ std::vector<std::string> articleRow(int r) {
           std::to_string(4820000000000 + r)};
 }
 
-// The device records of `table` for which the tool sent a write request.
-std::vector<int> writeRequests(const Trace& trace, int table) {
-  const Bytes sent = sentBytes(trace);
-  const std::string text(sent.begin(), sent.end());
-  const std::string head = "\nW" + std::to_string(table) + ";";
-  std::vector<int> records;
-  for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1))
-    records.push_back(std::stoi(text.substr(at + head.size())));
-  return records;
-}
-
 // A register state folder whose articles are the rows of articleRow.
 void seedArticles(const TestFolder& folder) {
   std::filesystem::create_directories(folder / "state");
@@ -127,6 +116,9 @@ TEST(CliChanged, RefusedWhereItDoesNotApply) {
       {{"--changed-from", "missing.otd", "write", "departments", "d.otd"}, "missing.otd"},
       {{"--changed-from", "old.art", "write", "departments", "d.otd"},
        "old.art has the extension of the articles table (.ART), not of the departments table (.OTD)"},
+      {{"--changed", "read", "departments", "x.otd"}, "--changed applies to write only"},
+      {{"--changed", "write", "service", "svc.slu"}, "--changed applies to the grid tables"},
+      {{"--changed", "--changed-from", "d.otd", "write", "departments", "d.otd"}, "give one of them"},
   };
   for (const auto& c : cases) {
     const CtlResult result = runCtl(folder, c.arguments);

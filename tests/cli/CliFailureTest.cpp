@@ -121,21 +121,18 @@ TEST(CliInterrupt, StopsALongWriteAfterTheCurrentRecord) {
 // The register's adapter goes after record 4 (the simulator hangs up and its
 // link goes). The link learns it from the system at record 5; with skip the
 // port cannot be opened again, and the run ends there with the device and
-// the last record read; with abort it ends at record 5 as well. No file.
+// the last record read; with abort it ends at record 5 as well, named the
+// same way. A lost device is exit 3, as a port that cannot be opened. No file.
 TEST(CliLostDevice, EndsAtTheRecordWhereTheDeviceWent) {
   for (const char* onError : {"--on-error=skip", "--on-error=abort"}) {
     SCOPED_TRACE(onError);
     SimProcess sim({"--hangup-after", "4"});
     TestFolder folder;
     const CtlResult result = runCtl(folder, {"--port", sim.linkPath(), onError, "read", "departments", "d.otd"});
-    EXPECT_EQ(result.exitCode, 1);
-    if (std::string(onError) == "--on-error=skip") {
-      EXPECT_TRUE(mentions(result.err, "connection was lost at device record 5")) << result.err;
-      EXPECT_TRUE(mentions(result.err, sim.linkPath())) << result.err;
-      EXPECT_TRUE(mentions(result.err, "last record read: 4")) << result.err;
-    } else {
-      EXPECT_TRUE(mentions(result.err, "not read (ten calls each failed): 5")) << result.err;
-    }
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_TRUE(mentions(result.err, "was lost at device record 5")) << result.err;
+    EXPECT_TRUE(mentions(result.err, sim.linkPath())) << result.err;
+    EXPECT_TRUE(mentions(result.err, "last record read: 4")) << result.err;
     EXPECT_FALSE(std::filesystem::exists(folder / "d.otd"));
   }
 }

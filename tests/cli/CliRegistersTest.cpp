@@ -87,7 +87,10 @@ TEST_F(CliRegisters, WriteAndClearGoOnPastASilentRegister) {
   EXPECT_EQ(table["outcome"].toString(), "completed");
   EXPECT_EQ(table["sent"].toInt(), 20);
   EXPECT_EQ(table["files"].toArray()[0].toString(), "deps.otd");
-  EXPECT_TRUE(registers[1]["tables"].toArray().isEmpty());
+  // The silent register's write is listed as attempted, with nothing done.
+  const QJsonArray silent = registers[1]["tables"].toArray();
+  ASSERT_EQ(silent.size(), 1);
+  EXPECT_EQ(silent[0]["outcome"].toString(), "not_connected");
 
   const CtlResult clear = run({"--ecr", "1,3", "clear", "departments"});
   EXPECT_EQ(clear.exitCode, 0) << clear.err;
@@ -95,15 +98,19 @@ TEST_F(CliRegisters, WriteAndClearGoOnPastASilentRegister) {
   for (int ecr : {1, 3}) EXPECT_EQ(departmentsOf(sim, ecr).at(7), clearedRecord(kDepartments, 7)) << ecr;
 }
 
-// Changed records are told apart per register: each is compared with OLD
-// afresh, not with what the register before it was given.
-TEST_F(CliRegisters, ChangedFromComparesEveryRegisterWithOld) {
+// Changed records are told apart per register: each is compared with its
+// own file below OLD, not with what the register before it was given.
+TEST_F(CliRegisters, ChangedFromComparesEveryRegisterWithItsOwnOld) {
   writeFile(folder / "old.otd", gridFile(20, [](int r) { return std::vector<std::string>{"Dept " + std::to_string(r)}; }));
   ASSERT_EQ(run({"--ecr", "1,3", "write", "departments", "old.otd"}).exitCode, 0);
+  for (const char* ecr : {"ecr-01", "ecr-03"}) {
+    std::filesystem::create_directories(folder / ("old/" + std::string(ecr)));
+    std::filesystem::copy_file(folder / "old.otd", folder / ("old/" + std::string(ecr) + "/departments.otd"));
+  }
   writeFile(folder / "new.otd", gridFile(20, [](int r) {
               return std::vector<std::string>{r == 6 ? "Bakery" : "Dept " + std::to_string(r)};
             }));
-  const CtlResult write = run({"--ecr", "1,3", "--json", "--changed-from", "old.otd", "write", "departments", "new.otd"});
+  const CtlResult write = run({"--ecr", "1,3", "--json", "--changed-from", "old", "write", "departments", "new.otd"});
   ASSERT_EQ(write.exitCode, 0) << write.err;
   const QJsonArray registers = json(write)["registers"].toArray();
   ASSERT_EQ(registers.size(), 2);
@@ -134,9 +141,8 @@ TEST_F(CliRegisters, BackupAndRestoreUseAFolderPerRegister) {
   std::filesystem::create_directories(folder / "swap/ecr-03");
   std::filesystem::copy_file(folder / "b.otd", folder / "swap/ecr-01/departments.otd");
   std::filesystem::copy_file(folder / "a.otd", folder / "swap/ecr-03/departments.otd");
-  const CtlResult restore = run({"--ecr", "1-3", "--json", "restore", "swap"});
-  EXPECT_EQ(restore.exitCode, 2) << restore.err;  // swap/ecr-02 does not exist
-  EXPECT_TRUE(says(restore, "register 2: refused")) << restore.err;
+  const CtlResult restore = run({"--ecr", "1,3", "--json", "restore", "swap"});
+  EXPECT_EQ(restore.exitCode, 0) << restore.err;
   sim.sync();
   EXPECT_EQ(departmentsOf(sim, 1).at(5), "B5;");
   EXPECT_EQ(departmentsOf(sim, 3).at(5), "A5;");

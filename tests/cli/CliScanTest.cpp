@@ -92,6 +92,41 @@ TEST(CliScan, FindsTheRegistersOnTheLine) {
   }
 }
 
+// A scan that is refused or cut short still answers --json, and its exit
+// status says what happened: a lost line is no "none answered".
+TEST(CliScan, RefusedOrCutScansSayWhatHappened) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> sim;
+    std::vector<std::string> scan;
+    int exit;
+    const char* outcome;
+    int tries;
+    const char* found;  // speed:number
+  } cases[] = {
+      {"a speed outside the table", {"--ecr", "3"}, {"--baud", "9600,1234"}, 2, "refused", 0, ""},
+      {"a speed given twice", {"--ecr", "3", "--baud", "9600"}, {"--baud", "9600,9600", "--ecr", "2-3"}, 0, "found",
+       2, "9600:3"},
+      // The register pulls its line at its own selection, as an adapter
+      // pulled in the middle of the scan.
+      {"the line lost", {"--ecr", "3", "--baud", "9600", "--hangup-after", "0"}, {"--baud", "9600", "--ecr", "1-5"},
+       1, "failed", 3, ""},
+  };
+  for (const Case& c : cases) {
+    SimProcess sim(c.sim);
+    TestFolder folder;
+    std::vector<std::string> arguments = {"--port", sim.linkPath(), "--json", "scan"};
+    arguments.insert(arguments.end(), c.scan.begin(), c.scan.end());
+    const CtlResult result = runCtl(folder, arguments);
+    EXPECT_EQ(result.exitCode, c.exit) << c.name << "\n" << result.err;
+    const QJsonObject report = json(result);
+    EXPECT_EQ(report["exit"].toInt(-1), c.exit) << c.name << result.out;
+    EXPECT_EQ(report["outcome"].toString().toStdString(), c.outcome) << c.name;
+    EXPECT_EQ(report["tries"].toInt(-1), c.tries) << c.name;
+    EXPECT_EQ(foundText(report), c.found) << c.name;
+  }
+}
+
 TEST(CliScan, PrintsOneLinePerRegisterForScripts) {
   SimProcess sim({"--ecr", "2,4", "--baud", "115200"});
   TestFolder folder;

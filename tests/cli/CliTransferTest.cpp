@@ -166,7 +166,9 @@ TEST(CliTransfer, ClearWritesTheDefaultRecordsWithThePasswordSetting) {
   writeFile(folder / "config/ks740cfg/ks740cfg.conf", "[OperatorPasswords]\nOperator3=abc\n");
   const CtlResult broken = runCtl(folder, {"--port", sim.linkPath(), "clear", "operators"});
   EXPECT_EQ(broken.exitCode, 2);
-  EXPECT_NE(broken.err.find("operator 3, \"abc\""), std::string::npos) << broken.err;
+  // The line and the operator are named, never the text of a password.
+  EXPECT_NE(broken.err.find("line 2: the default password of Operator3"), std::string::npos) << broken.err;
+  EXPECT_EQ(broken.err.find("abc"), std::string::npos) << broken.err;
   sim.sync();
   EXPECT_TRUE(sim.trace().empty());
 }

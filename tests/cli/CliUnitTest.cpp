@@ -99,7 +99,7 @@ TEST(CommandLine, RefusesMalformedArgumentsWithOneLineSayingWhy) {
       {{"--ecr", "1-100", "probe"}, "--ecr"},
       {{"--ecr", "3-1", "probe"}, "--ecr"},
       {{"--ecr", "1,,3", "probe"}, "--ecr"},
-      {{"--ecr", "1,3", "read", "0", "f"}, "--ecr LIST applies to probe, write, clear, backup and restore"},
+      {{"--ecr", "1,3", "read", "0", "f"}, "--ecr LIST applies to probe, write, diff, clear, backup and restore"},
       {{"--ecr", "1,3", "tables"}, "--ecr LIST applies"},
       {{"--changed-from", "old.art", "clear", "0"}, "--changed-from applies to write only"},
       {{"--changed-from", "", "write", "0", "f"}, "--changed-from"},

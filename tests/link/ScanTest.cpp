@@ -206,6 +206,18 @@ TEST_F(Scan, TheWholeSilentScanIsNineTimes99TriesWithinFiveMinutes) {
   EXPECT_LT(seconds, 5 * 60);
 }
 
+// A speed or a number given twice is tried once: one register is not
+// reported twice, and the --ecr list printed from the result stays valid.
+TEST_F(Scan, ASpeedOrNumberGivenTwiceIsTriedOnce) {
+  ScriptedRegisters registers(peer);
+  registers.at(9600, "02", {answer("02"), answer("02"), answer("02"), answer("02")});
+  EXPECT_EQ(scan({{9600, 19200, 9600}, {2, 3, 2}, false}), 1);
+  EXPECT_EQ(result.found, (std::vector<ScanPoint>{{9600, 2}}));
+  EXPECT_EQ(result.tries, 4);
+  EXPECT_EQ(result.speedsDone, 2);
+  EXPECT_EQ(listener.progress_.back().total, 4);
+}
+
 TEST_F(Scan, RefusedPlansAndPortsSendNothing) {
   EXPECT_EQ(scan({{2400}, {1}, false}), -2);
   EXPECT_EQ(scan({{19200}, {0}, false}), -2);

@@ -55,6 +55,8 @@ for file in \
   usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/ks740cfg.png \
   usr/share/man/man1/{ks740cfg,ks740ctl,ks740sim}.1.gz \
   usr/share/bash-completion/completions/ks740ctl \
+  usr/share/ansible/collections/ansible_collections/ks740/register/{galaxy.yml,meta/runtime.yml} \
+  usr/share/ansible/collections/ansible_collections/ks740/register/plugins/modules/{table,backup,info}.py \
   usr/share/doc/ks740cfg/copyright usr/share/doc/ks740cfg/changelog.gz; do
   [ -f "$root/$file" ] || fail "missing /$file"
 done
@@ -131,6 +133,12 @@ step "desktop entry and AppStream"
 desktop-file-validate "$root/usr/share/applications/ks740cfg.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.ks740cfg.ks740cfg.metainfo.xml" ||
   fail "appstreamcli validate"
+
+step "Ansible collection"
+for module in table backup info; do
+  ANSIBLE_COLLECTIONS_PATH=$root/usr/share/ansible/collections HOME=$work ansible-doc "ks740.register.$module" \
+    >/dev/null 2>"$work/ansible-doc.err" || fail "ansible-doc ks740.register.$module: $(cat "$work/ansible-doc.err")"
+done
 
 step "lintian"
 lintian --fail-on error "$deb" || fail "lintian reports errors"

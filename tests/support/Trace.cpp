@@ -63,6 +63,16 @@ Trace readTrace(const std::string& path) {
 Bytes sentBytes(const Trace& trace) { return joinRuns(trace, 'T'); }
 Bytes receivedBytes(const Trace& trace) { return joinRuns(trace, 'R'); }
 
+std::vector<int> writeRequests(const Trace& trace, int table) {
+  const Bytes sent = sentBytes(trace);
+  const std::string text(sent.begin(), sent.end());
+  const std::string head = "\nW" + std::to_string(table) + ";";
+  std::vector<int> records;
+  for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1))
+    records.push_back(std::stoi(text.substr(at + head.size())));
+  return records;
+}
+
 Bytes fill(size_t n) { return Bytes(n, 0xFF); }
 
 Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }

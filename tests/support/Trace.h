@@ -35,6 +35,10 @@ Trace readTrace(const std::string& path);
 Bytes sentBytes(const Trace& trace);
 Bytes receivedBytes(const Trace& trace);
 
+// The device records of `table` for which the tool sent a write request, in
+// the order sent.
+std::vector<int> writeRequests(const Trace& trace, int table);
+
 // n fill bytes (0xFF).
 Bytes fill(size_t n);
 

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
-
-#include <QFile>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <sys/stat.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "transfer/OperatorPasswordSettings.h"
 
@@ -19,59 +20,88 @@ class OperatorPasswordSettingsTest : public testing::Test {
   }
   void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
 
-  QString path() const { return QString::fromStdString(OperatorPasswordSettings::filePath()); }
-  void storeRaw(const QString& key, const QString& value) {
-    QSettings settings(path(), QSettings::IniFormat);
-    settings.setValue("OperatorPasswords/" + key, value);
+  std::string path() const { return OperatorPasswordSettings::filePath(); }
+  std::string text() const {
+    std::ifstream file(path(), std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+  }
+  void write(const std::string& content) const {
+    std::filesystem::create_directories(std::filesystem::path(path()).parent_path());
+    std::ofstream(path(), std::ios::binary) << content;
   }
 
   QTemporaryDir configHome_;
 };
 
+std::string allOperators(int skip = 0, const std::string& extra = {}) {
+  std::string text = "[OperatorPasswords]\n";
+  for (int n = 1; n <= 20; ++n)
+    if (n != skip) text += "Operator" + std::to_string(n) + "=" + std::to_string(n + 30) + "\n";
+  return text + extra;
+}
+
 TEST_F(OperatorPasswordSettingsTest, FirstUseCreatesPasswordNForOperatorNInAPrivateFile) {
-  EXPECT_EQ(path(), configHome_.path() + "/ks740cfg/ks740cfg.conf");
-  EXPECT_FALSE(QFile::exists(path()));
-  const OperatorPasswords passwords = OperatorPasswordSettings::load();
-  EXPECT_EQ(passwords, initialOperatorPasswords());
-  QSettings settings(path(), QSettings::IniFormat);
-  EXPECT_EQ(settings.value("OperatorPasswords/Operator1").toString(), "1");
-  EXPECT_EQ(settings.value("OperatorPasswords/Operator20").toString(), "20");
+  EXPECT_EQ(path(), configHome_.path().toStdString() + "/ks740cfg/ks740cfg.conf");
+  EXPECT_FALSE(std::filesystem::exists(path()));
+  EXPECT_EQ(OperatorPasswordSettings::load(), initialOperatorPasswords());
+  EXPECT_NE(text().find("Operator1=1\n"), std::string::npos);
+  EXPECT_NE(text().find("Operator20=20\n"), std::string::npos);
   struct stat info {};
-  ASSERT_EQ(stat(path().toLocal8Bit().constData(), &info), 0);
+  ASSERT_EQ(stat(path().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(OperatorPasswordSettings::load(), initialOperatorPasswords());
 }
 
-TEST_F(OperatorPasswordSettingsTest, StoredValuesAreReadAndMissingOnesFilledIn) {
-  OperatorPasswords changed = initialOperatorPasswords();
-  changed[2] = "77";
-  ASSERT_TRUE(OperatorPasswordSettings::store(changed));
-  {
-    QSettings settings(path(), QSettings::IniFormat);
-    settings.remove("OperatorPasswords/Operator20");
-  }
+TEST_F(OperatorPasswordSettingsTest, ASettingReadWholeGivesItsPasswords) {
+  const std::string setting = "; shop 4\n[General]\nlanguage=uk\n\n" + allOperators() + "[Other]\nOperator5=xx\n";
+  write(setting);
   const OperatorPasswords loaded = OperatorPasswordSettings::load();
-  EXPECT_EQ(loaded[2], "77");
-  EXPECT_EQ(loaded[19], "20");
-  struct stat info {};
-  ASSERT_EQ(stat(path().toLocal8Bit().constData(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(loaded[0], "31");
+  EXPECT_EQ(loaded[19], "50");
+  EXPECT_EQ(text(), setting);
 }
 
-TEST_F(OperatorPasswordSettingsTest, AnInvalidStoredValueIsReportedAndLeftAsItIs) {
-  OperatorPasswordSettings::load();
-  for (const char* bad : {"123", "", "ab", "-1", " 5"}) {
-    SCOPED_TRACE(bad);
-    storeRaw("Operator7", bad);
+// Refused, naming the line or the key but not the password, and the file
+// left exactly as it was.
+TEST_F(OperatorPasswordSettingsTest, ASettingThatCannotBeReadWholeIsRefusedAndLeftAlone) {
+  using Kind = PasswordSettingProblem::Kind;
+  struct Case {
+    std::string text;
+    Kind kind;
+    int line;
+    int operatorNumber;
+  };
+  const std::vector<Case> cases = {
+      {allOperators(5, "Operator5: 45\n"), Kind::MalformedLine, 21, 0},
+      {allOperators(7), Kind::Missing, 0, 7},
+      {allOperators(7, "Operator7=123\n"), Kind::NotAPassword, 21, 7},
+      {allOperators(7, "Operator7=ab\n"), Kind::NotAPassword, 21, 7},
+      {allOperators(7, "Operator7=\n"), Kind::NotAPassword, 21, 7},
+      {allOperators(0, "Operator3=12\n"), Kind::Duplicate, 22, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    write(c.text);
     try {
       OperatorPasswordSettings::load();
       ADD_FAILURE() << "accepted";
     } catch (const InvalidOperatorPassword& error) {
-      EXPECT_EQ(error.operatorNumber(), 7);
-      EXPECT_EQ(error.value(), bad);
+      EXPECT_EQ(error.problem().kind, c.kind);
+      EXPECT_EQ(error.problem().line, c.line);
+      EXPECT_EQ(error.problem().operatorNumber, c.operatorNumber);
+      for (const char* password : {"45", "123", "ab"})
+        EXPECT_EQ(describeInEnglish(error).find(password), std::string::npos) << describeInEnglish(error);
     }
-    QSettings settings(path(), QSettings::IniFormat);
-    EXPECT_EQ(settings.value("OperatorPasswords/Operator7").toString(), bad);
+    EXPECT_EQ(text(), c.text);
   }
+}
+
+TEST_F(OperatorPasswordSettingsTest, AFolderInPlaceOfTheSettingIsRefused) {
+  std::filesystem::create_directories(path());
+  EXPECT_THROW(OperatorPasswordSettings::load(), InvalidOperatorPassword);
+  EXPECT_TRUE(std::filesystem::is_directory(path()));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // counter, the controls switched, the error dialogs and repaints.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,11 @@ class ScriptedFrontEnd : public TransferFrontEnd {
   std::vector<std::string> lostConnections;  // reasons given to connectionLost
   int repaints = 0;
   std::vector<RecordEncodingProblem> problems;  // every list of rows or boxes that cannot be written
+  // showRetry: the record, cause and try of each notice; clearRetry calls.
+  std::vector<std::pair<RecordFailure, int>> retries;
+  int retryClears = 0;
+  // Runs at each retry notice, as an operator's click during the try would.
+  std::function<void(int attempt)> onRetry;
 
   void processPendingMessages() override {
     if (++passes == stopAtPass) state_->abortRequested = true;
@@ -79,6 +85,11 @@ class ScriptedFrontEnd : public TransferFrontEnd {
   CodingIntervalInput codingInterval() const override { return interval; }
   bool onlyChangedRecords() const override { return onlyChanged; }
   void connectionLost(const std::string& reason) override { lostConnections.push_back(reason); }
+  void showRetry(const RecordFailure& failure, int attempt) override {
+    retries.emplace_back(failure, attempt);
+    if (onRetry) onRetry(attempt);
+  }
+  void clearRetry() override { ++retryClears; }
 
  private:
   TransferState* state_;

@@ -35,6 +35,15 @@ int releasesSent(const Trace& trace) {
   return count;
 }
 
+// Request frames the tool sent: LF, then R or W.
+int requestsSent(const Trace& trace) {
+  const Bytes bytes = sentBytes(trace);
+  int count = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); ++i)
+    if (bytes[i] == 0x0A && (bytes[i + 1] == 'R' || bytes[i + 1] == 'W')) ++count;
+  return count;
+}
+
 class TransferEngineTest : public testing::Test {
  protected:
   // Starts a register with `options`, connects to it as COM1 at 115200, and
@@ -137,6 +146,40 @@ TEST_F(TransferEngineTest, ErrorDialogAnswersAfterTenFailedReads) {
   }
 }
 
+// A Stop that comes while a record's tries run (here: during try 3 of record
+// 2) ends them after that try, without the error dialog; the tries before it
+// were announced.
+TEST_F(TransferEngineTest, StopDuringTheTriesEndsThemAfterTheCurrentOne) {
+  // Record 1, then the tries at record 2, each of ten error replies. The
+  // clear pauses between two tries: a Stop during the pause ends it there.
+  const struct {
+    const char* name;
+    TransferResult (TransferEngine::*operation)();
+    int requests;
+  } cases[] = {{"read", &TransferEngine::read, 1 + 3 * 10},
+               {"write", &TransferEngine::write, 1 + 3 * 10},
+               {"clear", &TransferEngine::clear, 1 + 2 * 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    connect(kOperators, {"--error-record", "3:2"});
+    frontEnd_.onRetry = [this](int attempt) {
+      if (attempt == 3) state_.abortRequested = true;
+    };
+    TransferEngine run = engine();
+    const TransferResult result = (run.*c.operation)();
+    sim_->sync();
+
+    EXPECT_EQ(result.outcome, TransferOutcome::Aborted);
+    EXPECT_EQ(frontEnd_.errorDialogs, 0);
+    const std::vector<std::pair<RecordFailure, int>> retries = {{{2, FailureCause::ErrorReply}, 2},
+                                                                 {{2, FailureCause::ErrorReply}, 3}};
+    EXPECT_EQ(frontEnd_.retries, retries);
+    EXPECT_EQ(requestsSent(sim_->trace()), c.requests);
+    EXPECT_EQ(frontEnd_.retryClears, 2) << "once per record";
+    EXPECT_FALSE(state_.abortRequested);
+  }
+}
+
 TEST_F(TransferEngineTest, AWriteThatSkippedRecordsEndsWithTheirNumbers) {
   connect(kDepartments, {"--error-record", "10:3", "--error-record", "10:17"});
   frontEnd_.dialogAnswers = {ErrorDialogAnswer::Skip, ErrorDialogAnswer::Skip};
@@ -156,13 +199,15 @@ TEST_F(TransferEngineTest, APulledAdapterEndsTheTransferWithOneMessage) {
     const char* name;
     TransferResult (TransferEngine::*operation)();
     int dialogs;
+    ErrorDialogAnswer answer;
   };
-  const Case cases[] = {
-      {"read", &TransferEngine::read, 1}, {"write", &TransferEngine::write, 1}, {"clear", &TransferEngine::clear, 0}};
+  const Case cases[] = {{"read", &TransferEngine::read, 1, ErrorDialogAnswer::Skip},
+                        {"write", &TransferEngine::write, 1, ErrorDialogAnswer::Skip},
+                        {"clear", &TransferEngine::clear, 0, ErrorDialogAnswer::Skip}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     connect(kDepartments, {"--hangup-after", "4"});
-    frontEnd_.dialogAnswers = {ErrorDialogAnswer::Skip};
+    frontEnd_.dialogAnswers = {c.answer};
     TransferEngine run = engine();
     const TransferResult result = (run.*c.operation)();
 
@@ -185,6 +230,24 @@ TEST_F(TransferEngineTest, APulledAdapterEndsTheTransferWithOneMessage) {
       EXPECT_FALSE(on && (control == TransferControl::Read || control == TransferControl::Write ||
                           control == TransferControl::Clear));
     EXPECT_EQ(frontEnd_.counterTexts.at(3), "00004");
+  }
+}
+
+// The dialog for a device that is gone, closed or ended: the transfer ends
+// there; the dialog does not come back for each of the records after it.
+TEST_F(TransferEngineTest, ClosingTheDialogOfAGoneDeviceEndsTheTransfer) {
+  for (ErrorDialogAnswer answer : {ErrorDialogAnswer::CloseBox, ErrorDialogAnswer::Abort}) {
+    for (TransferResult (TransferEngine::*operation)() : {&TransferEngine::read, &TransferEngine::write}) {
+      connect(kDepartments, {"--hangup-after", "4"});
+      frontEnd_.dialogAnswers = {answer};
+      TransferEngine run = engine();
+      const TransferResult result = (run.*operation)();
+      EXPECT_EQ(result.outcome, TransferOutcome::Aborted);
+      EXPECT_EQ(frontEnd_.errorDialogs, 1);
+      EXPECT_EQ(result.lastRecordDone, 4);
+      EXPECT_EQ(message(0), messages::kAborted);
+      EXPECT_EQ(EcrDeviceLost(), 1);
+    }
   }
 }
 
@@ -298,13 +361,16 @@ TEST_F(TransferEngineTest, ClearOfOperatorsWritesThePasswordSetting) {
 TEST_F(TransferEngineTest, AnInvalidPasswordSettingStopsTheClearBeforeAnythingIsSent) {
   connect(kOperators);
   TransferEngineOptions options;
-  options.passwords = []() -> OperatorPasswords { throw InvalidOperatorPassword(4, "123", "/x/ks740cfg.conf"); };
+  options.passwords = []() -> OperatorPasswords {
+    throw InvalidOperatorPassword({PasswordSettingProblem::Kind::NotAPassword, 5, 4}, "/x/ks740cfg.conf");
+  };
   const TransferResult result = TransferEngine(state_, frontEnd_, workspace_, options).clear();
   sim_->sync();
   EXPECT_EQ(result.outcome, TransferOutcome::BadSetting);
   EXPECT_TRUE(sentBytes(sim_->trace()).empty());
   EXPECT_TRUE(frontEnd_.controlChanges.empty());
   EXPECT_NE(message(0).find("/x/ks740cfg.conf"), std::string::npos);
+  EXPECT_NE(message(0).find("строка 5"), std::string::npos) << message(0);
 }
 
 TEST_F(TransferEngineTest, ClearOfAParameterPageNamesItAndWritesNothing) {

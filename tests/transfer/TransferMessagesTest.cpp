@@ -38,5 +38,22 @@ TEST(UnencodableRecordMessage, NamesRowColumnAndByte) {
   }
 }
 
+// While the tries at a record run, the progress line says why and which try.
+TEST(RetryProgressMessage, SaysWhyWhichRecordAndWhichTry) {
+  EXPECT_EQ(messages::retryProgress({5, FailureCause::NoAnswer}, 2), "ЭККА не отвечает, запись 5, попытка 2 из 10");
+  EXPECT_EQ(messages::retryProgress({10000, FailureCause::ErrorReply}, 10),
+            "ЭККА отвечает ошибкой, запись 10000, попытка 10 из 10");
+  EXPECT_EQ(messages::retryProgress({1, FailureCause::DamagedReply}, 3), "Ответ ЭККА искажён, запись 1, попытка 3 из 10");
+}
+
+// The clear's question says what becomes of the records; a parameter page's
+// clear sends nothing and asks as a write does.
+TEST(ClearConfirmation, SaysTheRecordsBecomeDefaultRecords) {
+  EXPECT_EQ(messages::clearConfirmation(3),
+            "Таблица \"Отделы\"  в ЭККА будет перезаписана. Продолжить ?\nВсе записи таблицы в ЭККА будут заменены "
+            "записями по умолчанию, прежние записи будут потеряны.");
+  EXPECT_EQ(messages::clearConfirmation(5), messages::overwriteConfirmation(5));
+}
+
 }  // namespace
 }  // namespace ks

@@ -68,9 +68,11 @@ class MainWindowTest : public QObject {
   void startState() {
     QCOMPARE(form->windowTitle(), QString("Программирование Norvik KS-740R"));
     QCOMPARE(form->size(), QSize(732, 459));
-    QCOMPARE(form->minimumSize(), form->maximumSize());
+    // The designed size is the smallest; the window can be made larger and maximised.
+    QCOMPARE(form->minimumSize(), QSize(732, 459));
+    QVERIFY(form->maximumWidth() > 1920 && form->maximumHeight() > 1080);
+    QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(!(form->windowFlags() & Qt::WindowCloseButtonHint));
-    QVERIFY(!(form->windowFlags() & Qt::WindowSystemMenuHint));
 
     QCOMPARE(form->ecrNumber, 0);
     QVERIFY(!form->abortRequested && !form->skipRequested && !form->retryRequested);
@@ -83,10 +85,11 @@ class MainWindowTest : public QObject {
       const char* caption;
       bool enabled;
     } buttons[] = {
-        {"Button1", "Закрыть", true},   {"Button2", "Сохранить", true},
-        {"Button3", "Открыть", true},   {"Button4", "Записать в KS740R", false},
+        // "&" marks the letter pressed with Alt.
+        {"Button1", "За&крыть", true},   {"Button2", "&Сохранить", true},
+        {"Button3", "&Открыть", true},   {"Button4", "&Записать в KS740R", false},
         {"Button5", "Подключить", true}, {"Button6", "Стоп", false},
-        {"Button8", "Очистить", false}, {"Button9", "Прочитать из KS740R", false},
+        {"Button8", "О&чистить", false}, {"Button9", "&Прочитать из KS740R", false},
         {"Button10", "О программе", true},
     };
     for (const auto& b : buttons) {
@@ -279,6 +282,17 @@ class MainWindowTest : public QObject {
     QCOMPARE(dialogs->shown[0].text,
              QString("Знак «;» в тексте недопустим: он разделяет поля записи. Прежний текст оставлен."));
     QCOMPARE(dialogs->shown[0].icon, DialogIcon::Warning);
+    // Then the cell's editor opens again with what was typed, the cursor
+    // before the refused character.
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(qApp->focusWidget()));
+    editor = qobject_cast<QLineEdit*>(qApp->focusWidget());
+    QCOMPARE(editor->text(), QString("Ёж;1"));
+    QCOMPARE(editor->cursorPosition(), 2);
+    QCOMPARE(operators->currentIndex(), operators->model()->index(0, 1));
+    editor->setText("Ёж 1");  // mended
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(form->workspace().text(1, 1, 2), cp1251("Ёж 1"));
+    QCOMPARE(dialogs->shown.size(), size_t(1));
   }
 
   // A tab read from a file or the register shows as ␉; Return on the cell
@@ -588,6 +602,28 @@ class MainWindowTest : public QObject {
       QVERIFY2(line->width() >= line->fontMetrics().horizontalAdvance(line->text()), qPrintable(line->text()));
       QVERIFY(line->geometry().right() < dialog.width());
     }
+  }
+
+  // A port that is gone: the dialog says so and offers only "Повторить" and
+  // "Прервать"; the next failed record shows all three buttons again.
+  void errorDialogForAPortThatIsGone() {
+    TForm3 dialog(form.get());
+    QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    QCOMPARE(dialog.ask("Запись 5: порт недоступен (устройство отключено).", ErrorDialogKind::PortGone),
+             ErrorDialogChoice::Closed);
+    QCOMPARE(dialog.Label1->text(), QString("Связь с ЭККА потеряна: порт недоступен"));
+    QVERIFY(dialog.Button1->isHidden());
+    QCOMPARE(dialog.Button2->text(), QString("Прервать"));
+    QCOMPARE(dialog.Button3->text(), QString("Повторить"));
+    QTimer::singleShot(0, &dialog, [&] { QTest::mouseClick(dialog.Button1, Qt::LeftButton); });
+    QCOMPARE(dialog.ask("Запись 6: ЭККА не отвечает."), ErrorDialogChoice::Skip);
+    QCOMPARE(dialog.Label1->text(), QString("Ошибка записи/чтения таблицы ЭККА - запись пропущена"));
+    QCOMPARE(dialog.Button2->text(), QString("Завершить операцию"));
+
+    // The window asks for the kind that fits the cause.
+    form->showErrorDialog({5, FailureCause::PortGone});
+    form->showErrorDialog({6, FailureCause::NoAnswer});
+    QCOMPARE(dialogs->errorKinds, (std::vector<ErrorDialogKind>{ErrorDialogKind::PortGone, ErrorDialogKind::RecordFailed}));
   }
 
   void errorDialogKeyboardOrder() {

@@ -119,6 +119,23 @@ class ScanDialogTest : public QObject {
     QCOMPARE(form->Label3->text(), QString("Не подключена"));
     QVERIFY(form->ScanAction->isEnabled());
   }
+
+  // The line goes away after a register has answered: the dialog keeps it
+  // listed and says the scan was cut short, not that it never ran.
+  void aLineLostMidScanKeepsWhatWasFound() {
+    const ScanRunner lostAfterOne = [](ScanListener& listener, ScanResult& result) {
+      listener.trying({{19200, 3}, 0, 99, false});
+      result.found.push_back({19200, 3});
+      listener.found({19200, 3});
+      result.tries = 4;
+      return int32_t(-3);
+    };
+    ScanDialog dialog("COM1 (/dev/ttyUSB0)", lostAfterOne);
+    dialog.runScan();
+    QCOMPARE(dialog.foundList()->topLevelItemCount(), 1);
+    QVERIFY2(dialog.progressLabel()->text().startsWith("Поиск прерван: "), qPrintable(dialog.progressLabel()->text()));
+    QVERIFY(dialog.connectButton()->isEnabled());
+  }
 };
 
 QTEST_MAIN(ScanDialogTest)

@@ -42,6 +42,7 @@ class ScriptedDialogs : public UserDialogs {
   std::vector<FileDialogRequest> fileRequests;  // open and save dialogs
   int errorDialogs = 0;
   std::vector<QString> errorCauses;  // the error dialog's line under its label
+  std::vector<ErrorDialogKind> errorKinds;
   int aboutWindows = 0;
 
   // Answers, consumed front first.
@@ -52,7 +53,9 @@ class ScriptedDialogs : public UserDialogs {
 
   // askText: the titles asked, in order.
   QStringList textQuestions;
-  // problemList: the last list shown and its double-click.
+  // problemList: the last list shown and its double-click; whether it is
+  // shown still (closeProblemList closes it).
+  bool problemListOpen = false;
   QString problemText;
   QStringList problemEntries;
   std::function<void(int)> chooseProblem;
@@ -66,14 +69,15 @@ class ScriptedDialogs : public UserDialogs {
     shown.push_back({text, caption, icon, buttons});
     note(ShownKind::MessageBox);
     if (!answers.empty()) return take(answers);
-    if (buttons == DialogButtons::YesNo) return DialogAnswer::No;
+    if (buttons == DialogButtons::YesNo || buttons == DialogButtons::NoYes) return DialogAnswer::No;
     if (buttons == DialogButtons::OkCancel || buttons == DialogButtons::SaveDiscardCancel) return DialogAnswer::Cancel;
     return DialogAnswer::Ok;
   }
 
-  ErrorDialogChoice errorDialog(const QString& cause) override {
+  ErrorDialogChoice errorDialog(const QString& cause, ErrorDialogKind kind) override {
     ++errorDialogs;
     errorCauses.push_back(cause);
+    errorKinds.push_back(kind);
     note(ShownKind::ErrorDialog);
     return errorChoices.empty() ? ErrorDialogChoice::Closed : take(errorChoices);
   }
@@ -103,6 +107,7 @@ class ScriptedDialogs : public UserDialogs {
 
   void problemList(const QString&, const QString& text, const QStringList& entries,
                    std::function<void(int)> onChosen) override {
+    problemListOpen = true;
     problemText = text;
     problemEntries = entries;
     chooseProblem = std::move(onChosen);
@@ -113,6 +118,7 @@ class ScriptedDialogs : public UserDialogs {
     note(ShownKind::ScanDialog);
     return onScan ? onScan(portName, run) : std::nullopt;
   }
+  void closeProblemList() override { problemListOpen = false; }
 
   // Texts of the message boxes shown, in order.
   QStringList texts() const {

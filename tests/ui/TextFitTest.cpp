@@ -90,8 +90,10 @@ class TextWalk {
 
   void checkButton(const QString& where, QPushButton* button) {
     const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
-    const int needs = QFontMetrics(button->font()).horizontalAdvance(button->text()) + 2 * (frame + kEdgeGap);
-    check(where, button->text(), needs, button->width());
+    // The "&" of an Alt letter is not drawn; the letter is underlined.
+    const QString shown = QString(button->text()).remove(u'&');
+    const int needs = QFontMetrics(button->font()).horizontalAdvance(shown) + 2 * (frame + kEdgeGap);
+    check(where, shown, needs, button->width());
   }
 
   void checkCheckBox(const QString& where, QCheckBox* box) {

@@ -408,7 +408,8 @@ void TransferWindowTest::clearWritesTheDefaultRecords() {
   w.dialogs->answers = {DialogAnswer::Yes};
 
   form.Button8->click();
-  QCOMPARE(w.dialogs->texts(), (QStringList{q(messages::overwriteConfirmation(page)), q(messages::kDone)}));
+  QCOMPARE(w.dialogs->texts(), (QStringList{q(messages::clearConfirmation(page)), q(messages::kDone)}));
+  QCOMPARE(w.dialogs->shown.at(0).buttons, DialogButtons::NoYes);  // Нет is the default
   QCOMPARE(w.counter, counts(1, int(records.size())));
   // The clear's bar runs to the last record (not last - first as a read's),
   // and ends full.

@@ -64,7 +64,7 @@ TEST(Catalogue, ExactTexts) {
   EXPECT_STREQ(tableInfo(5).boxes[8].hint,
                "0 - 4800\r\n1 - 9600\r\n2 - 14400\r\n3 - 19200\r\n4 - 28800\r\n5 - 38400\r\n6 - 56000\r\n7 - "
                "57600\r\n8 - 115200");
-  EXPECT_STREQ(tableInfo(7).boxes[0].hint, "0 - стандартная высота;\r\n1 - уменьшенная вісота");
+  EXPECT_STREQ(tableInfo(7).boxes[0].hint, "0 - стандартная высота;\r\n1 - уменьшенная высота");
 }
 
 TEST(Catalogue, RowLabels) {

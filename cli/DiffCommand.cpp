@@ -1,0 +1,101 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "cli/CommandContext.h"
+#include "cli/Commands.h"
+#include "cli/JsonReport.h"
+#include "cli/TableArgument.h"
+#include "cli/TableFiles.h"
+#include "transfer/TableDifference.h"
+#include "workspace/Catalogue.h"
+
+namespace ks {
+namespace {
+
+TransferRange rangeOf(const CommandContext& context, int page) {
+  if (page == kArticlesPage && context.options().range)
+    return std::get<TransferRange>(checkCodingInterval(*context.options().range));
+  return isGridPage(page) ? wholeTableRange(page) : TransferRange{1, 1, 1};
+}
+
+// One line per differing field on stdout, as diff(1) shows its lines:
+//   departments record 7, Название отдела (22 символа): "Dept 7" -> "New 7"
+void printDifferences(int page, const std::vector<RecordDifference>& differences, bool remembered) {
+  const char* unknownText = remembered ? "not remembered" : "not read";
+  for (const RecordDifference& difference : differences) {
+    std::string where = std::string(tableInfo(page).name) + " record " + std::to_string(difference.record);
+    if (difference.row != difference.record) where += " (row " + std::to_string(difference.row) + ")";
+    if (difference.unknown) std::printf("%s: %s\n", where.c_str(), unknownText);
+    for (const FieldDifference& field : difference.fields) {
+      const std::string name = field.name.empty() ? "field " + std::to_string(field.field) : field.name;
+      std::printf("%s, %s: %s -> %s\n", where.c_str(), name.c_str(), jsonRecordText(field.registerValue).c_str(),
+                  jsonRecordText(field.fileValue).c_str());
+    }
+  }
+  std::fflush(stdout);
+}
+
+// The register's records by the remembered copy: nothing goes on the line,
+// the port is not even opened.
+ExitCode compareWithRememberedCopy(CommandContext& context, int page, std::vector<RecordDifference>& differences) {
+  RememberedCopy remembered = context.rememberedCopy();
+  if (const std::string problem = remembered.load(page); !problem.empty()) context.console().error(problem);
+  differences = rememberedDifferences(remembered.copy(), context.workspace(), page, rangeOf(context, page));
+  return ExitCode::Done;
+}
+
+// The register's records as read now; the read brings the remembered copy
+// up to date, so that a write --changed after it sends exactly the records
+// listed.
+ExitCode compareWithRead(CommandContext& context, int page, const std::string& file,
+                         std::vector<RecordDifference>& differences) {
+  const TableWorkspace fileSide = context.workspace();
+  if (const ExitCode connected = context.connect(); connected != ExitCode::Done) return connected;
+  const TransferRun run = context.read(page, {file});
+  context.disconnect();
+  const ExitCode code = context.report(run, page, "read");
+  const auto outcome = run.result.outcome;
+  if (outcome != TransferOutcome::Completed && outcome != TransferOutcome::CompletedWithGaps) {
+    context.console().error(std::string(tableInfo(page).name) + ": not compared with " + file);
+    return worse(code, ExitCode::Failed);
+  }
+  differences = tableDifferences(context.workspace(), fileSide, page, rangeOf(context, page), run.failed);
+  return code;
+}
+
+}  // namespace
+
+// diff TABLE FILE: compares the register's table (or the --range) with FILE
+// as a write would send it, after reading it or (--remembered) with its
+// remembered copy. Exit 0 when they are the same, 1 when they differ or
+// records are unknown, as diff(1) does.
+ExitCode runDiff(CommandContext& context) {
+  const std::string& tableArgument = context.options().arguments.at(0);
+  const std::string file = context.options().arguments.at(1);
+  const auto page = tablePage(tableArgument);
+  if (!page) return context.usage(unknownTableText(tableArgument));
+  if (auto error = context.rangeError(*page)) return context.usage(*error);
+  if (const ExitCode loaded = loadTable(context, *page, file); loaded != ExitCode::Done) return loaded;
+  if (const ExitCode checked = checkWritable(context, *page, file); checked != ExitCode::Done) return checked;
+
+  std::vector<RecordDifference> differences;
+  // A parameter table is one record, not remembered: it is read.
+  const bool remembered = context.options().remembered && isGridPage(*page);
+  const ExitCode code = remembered ? compareWithRememberedCopy(context, *page, differences)
+                                   : compareWithRead(context, *page, file, differences);
+  if (code != ExitCode::Done && code != ExitCode::Failed) return code;
+  if (code == ExitCode::Failed && differences.empty()) return code;
+
+  if (!context.options().json) printDifferences(*page, differences, remembered);
+  const std::string table = tableInfo(*page).name;
+  const std::string ecr = std::to_string(context.options().ecr);
+  if (differences.empty())
+    context.console().note(table + ": register " + ecr + " holds " + file);
+  else
+    context.console().note(table + ": " + std::to_string(differences.size()) + " records of register " + ecr +
+                           " differ from " + file);
+  context.noteDifferences(*page, file, differences);
+  return differences.empty() ? code : ExitCode::Failed;
+}
+
+}  // namespace ks

@@ -1,0 +1,37 @@
+#pragma once
+// What one register of a run owns: the table workspace that its files are
+// loaded into and its tables read into, the copy of what it holds for a
+// write of only the changed records, and what it came to. A series gives
+// each register a fresh one, so that nothing of one register (a record read
+// from it, a box of its parameters, its copy) reaches another's file or line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/ExitCode.h"
+#include "transfer/OperationRecord.h"
+#include "transfer/RegisterCopy.h"
+#include "workspace/TableWorkspace.h"
+
+namespace ks {
+
+// What one register of the run came to, for the summary and the JSON report.
+struct RegisterReport {
+  int ecr = 0;
+  bool reached = true;    // the run came to it (a series may end before)
+  bool answered = false;  // it answered the probe
+  ExitCode exit = ExitCode::Done;
+  std::vector<OperationRecord> operations;
+};
+
+struct RegisterWork {
+  TableWorkspace workspace;
+  // The reference of a write of only the changed records, and its file.
+  std::optional<RegisterCopy> copy;
+  std::string copyFile;
+  // The transfers planned, not yet journalled.
+  std::vector<OperationRecord> planned;
+};
+
+}  // namespace ks

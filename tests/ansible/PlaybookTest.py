@@ -1,0 +1,219 @@
+#!/usr/bin/python3
+"""The Ansible collection ks740.register as a chain's playbook uses it.
+
+Builds the collection with ansible-galaxy, installs it into a temporary
+collections folder, checks each module's documentation with ansible-doc, and
+runs a playbook against three inventory hosts on this machine
+(ansible_connection=local), each with its own ks740sim: shop1 one register,
+shop2 two registers on its line, shop3 a silent one.
+
+  - first run: shop1 and shop2 changed and their registers hold the file;
+    shop3 fails alone, with the tool's message and exit code;
+  - second run: nothing changed, and nothing on the lines (the traces);
+  - check mode with --diff: three new prices are shown, nothing is sent;
+    comparing by a read, still no write request, and shop3 fails alone;
+  - the run that follows sends exactly the three prices to each register.
+
+Usage: PlaybookTest.py KS740CTL KS740SIM COLLECTION_DIR PROJECT_VERSION
+"""
+
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+KS740CTL, KS740SIM, COLLECTION, VERSION = sys.argv[1:5]
+ROWS = 30  # articles 1 to 30: a first run sends them all
+NEW_PRICES = {2: '7.25', 5: '0.99', 30: '120.00'}
+MODULES = ('table', 'backup', 'info')
+
+failures = []
+
+
+def check(condition, what):
+    print(('ok   ' if condition else 'FAIL ') + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+def articles_file(path, prices):
+    with open(path, 'w', newline='') as f:
+        for r in range(1, 10001):
+            if r <= ROWS:
+                f.write('%d;Item %d;%s;1.000;1;1;1;1;0;%d;\r\n' % (r, r, prices.get(r, '1.50'), 4820000000000 + r))
+            else:
+                f.write(';' * 10 + '\r\n')
+
+
+class Simulator:
+    def __init__(self, folder, name, options):
+        self.link = os.path.join(folder, name)
+        self.trace = os.path.join(folder, name + '.trace')
+        state = os.path.join(folder, name + '.state')
+        os.makedirs(state)
+        self.process = subprocess.Popen([KS740SIM, '--link', self.link, '--state', state, '--trace', self.trace]
+                                        + options, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if os.path.exists(self.link):
+                return
+            time.sleep(0.1)
+        raise RuntimeError('ks740sim did not start: ' + name)
+
+    def sent(self):
+        """Everything the tool sent so far, as text."""
+        time.sleep(0.3)  # the simulator traces what it has read; give it the last bytes
+        sent = bytearray()
+        if os.path.exists(self.trace):
+            with open(self.trace) as f:
+                for line in f:
+                    if line.startswith('T '):
+                        sent += bytes(int(h, 16) for h in line.split()[1:])
+        return bytes(sent)
+
+    def stop(self):
+        self.process.send_signal(signal.SIGTERM)
+        self.process.wait(10)
+
+
+def main():
+    work = tempfile.mkdtemp(prefix='ks740-ansible-')
+    sims = []
+    try:
+        env = dict(os.environ, HOME=os.path.join(work, 'home'), XDG_STATE_HOME=os.path.join(work, 'state'),
+                   XDG_CONFIG_HOME=os.path.join(work, 'config'),
+                   ANSIBLE_COLLECTIONS_PATH=os.path.join(work, 'collections'),
+                   ANSIBLE_LOCAL_TEMP=os.path.join(work, 'ansible-tmp'),
+                   ANSIBLE_REMOTE_TEMP=os.path.join(work, 'ansible-tmp'),
+                   ANSIBLE_CALLBACKS_ENABLED='ansible.builtin.tree', ANSIBLE_NOCOLOR='1', ANSIBLE_CONFIG=os.path.join(work, 'none.cfg'),
+                   LC_ALL='C.UTF-8')
+        os.makedirs(env['HOME'])
+
+        # The archive as ansible-galaxy builds it, installed as a user would.
+        with open(os.path.join(COLLECTION, 'galaxy.yml')) as f:
+            check(('version: %s.' % VERSION) in f.read(), 'galaxy.yml has the version ' + VERSION)
+        built = subprocess.run(['ansible-galaxy', 'collection', 'build', COLLECTION, '--output-path', work],
+                               env=env, capture_output=True, text=True)
+        check(built.returncode == 0, 'ansible-galaxy collection build: ' + built.stdout + built.stderr)
+        archives = [n for n in os.listdir(work) if n.startswith('ks740-register-') and n.endswith('.tar.gz')]
+        check(len(archives) == 1, 'one archive: %s' % archives)
+        installed = subprocess.run(['ansible-galaxy', 'collection', 'install', os.path.join(work, archives[0]),
+                                    '-p', env['ANSIBLE_COLLECTIONS_PATH']], env=env, capture_output=True, text=True)
+        check(installed.returncode == 0, 'ansible-galaxy collection install: ' + installed.stdout + installed.stderr)
+
+        for module in MODULES:
+            doc = subprocess.run(['ansible-doc', '--json', 'ks740.register.' + module], env=env,
+                                 capture_output=True, text=True)
+            ok = doc.returncode == 0
+            if ok:
+                entry = json.loads(doc.stdout)['ks740.register.' + module]
+                ok = all(entry.get(part) for part in ('doc', 'examples', 'return'))
+            check(ok, 'ansible-doc ks740.register.%s: documentation, examples, return values %s'
+                  % (module, doc.stderr))
+
+        sims = [Simulator(work, 'shop1', ['--ecr', '1']), Simulator(work, 'shop2', ['--ecr', '1,2']),
+                Simulator(work, 'shop3', ['--ecr', '1', '--silent'])]
+        ecrs = {'shop1': [1], 'shop2': [1, 2], 'shop3': [1]}
+        with open(os.path.join(work, 'inventory.yml'), 'w') as f:
+            hosts = ''.join('        %s:\n          ks740_port: %s\n          ks740_ecr: %s\n' %
+                            (name, sim.link, ecrs[name]) for name, sim in zip(ecrs, sims))
+            f.write('all:\n  children:\n    shops:\n      vars:\n        ansible_connection: local\n'
+                    '        ansible_python_interpreter: /usr/bin/python3\n      hosts:\n' + hosts)
+        with open(os.path.join(work, 'prices.yml'), 'w') as f:
+            f.write('''- hosts: shops
+  gather_facts: false
+  tasks:
+    - name: Prices into every register
+      ks740.register.table:
+        port: "{{ ks740_port }}"
+        ecr: "{{ ks740_ecr }}"
+        table: articles
+        range: "1:%d"
+        src: "{{ playbook_dir }}/prices.csv"
+        compare: "{{ compare | default('remembered') }}"
+        ks740ctl: %s
+''' % (ROWS, KS740CTL))
+
+        def convert(prices):
+            articles_file(os.path.join(work, 'prices.art'), prices)
+            subprocess.run([KS740CTL, 'convert', os.path.join(work, 'prices.art'), os.path.join(work, 'prices.csv')],
+                           env=env, check=True, capture_output=True)
+
+        def playbook(*options):
+            """Exit code, and each host's result of the task (the tree callback's files)."""
+            tree = os.path.join(work, 'tree')
+            shutil.rmtree(tree, ignore_errors=True)
+            run = subprocess.run(['ansible-playbook', '-i', os.path.join(work, 'inventory.yml'),
+                                  os.path.join(work, 'prices.yml')] + list(options),
+                                 env=dict(env, ANSIBLE_CALLBACK_TREE_DIR=tree),
+                                 capture_output=True, text=True, timeout=300)
+            results = {}
+            for host in ecrs:
+                with open(os.path.join(tree, host)) as f:
+                    results[host] = json.load(f)
+            return run.returncode, results, run.stdout
+
+        def holds_file(sim, ecr):
+            return subprocess.run([KS740CTL, '--port', sim.link, '--ecr', str(ecr), '--range', '1:%d' % ROWS,
+                                   'diff', 'articles', os.path.join(work, 'prices.csv')],
+                                  env=env, capture_output=True).returncode == 0
+
+        def silent_host_failed_alone(code, shown, results, what):
+            failed = dict(re.findall(r'^(shop\d)\s+: ok=\d+\s+changed=\d+\s+unreachable=\d+\s+failed=(\d+)',
+                                     shown, re.M))
+            check(code == 2 and failed == {'shop1': '0', 'shop2': '0', 'shop3': '1'},
+                  what + ': shop3 fails alone: %s' % failed)
+            msg = results['shop3'].get('msg', '')
+            check('no register 1 answers' in msg and results['shop3'].get('rc') == 3,
+                  what + ': shop3 says why, with the exit code: %r rc=%r' % (msg, results['shop3'].get('rc')))
+
+        convert({})
+        code, results, shown = playbook()
+        check(code == 2, 'first run: ansible-playbook exits 2 (a host failed), got %d' % code)
+        check(results['shop1']['changed'] and results['shop2']['changed'], 'first run: shop1 and shop2 changed')
+        check(results['shop2']['sent'] == 2 * ROWS, 'first run: shop2 sent %d records' % results['shop2']['sent'])
+        silent_host_failed_alone(code, shown, results, 'first run')
+        check(holds_file(sims[0], 1) and holds_file(sims[1], 1) and holds_file(sims[1], 2),
+              'first run: the registers hold the file')
+
+        before = [sim.sent() for sim in sims[:2]]
+        code, results, shown = playbook()
+        check(not results['shop1']['changed'] and not results['shop2']['changed'], 'second run: nothing changed')
+        check([sim.sent() for sim in sims[:2]] == before, 'second run: nothing on the lines')
+        silent_host_failed_alone(code, shown, results, 'second run')
+
+        convert(NEW_PRICES)
+        code, results, shown = playbook('--check', '--diff')
+        check(results['shop1']['changed'] and results['shop2']['changed'], 'check mode: changes reported')
+        check(all('+register 2 record %d Цена: %s' % (r, price) in shown for r, price in NEW_PRICES.items())
+              and '-register 2 record 30 Цена: 1.50' in shown, 'check mode --diff shows the new prices: ' + shown)
+        check([sim.sent() for sim in sims[:2]] == before, 'check mode: nothing on the lines')
+
+        code, results, shown = playbook('--check', '-e', 'compare=read')
+        check(results['shop1']['changed'] and results['shop2']['changed'], 'check mode by a read: changes reported')
+        check(all(b'\nW' not in sim.sent()[len(old):] for sim, old in zip(sims, before)),
+              'check mode by a read: no write request on the lines')
+        silent_host_failed_alone(code, shown, results, 'check mode by a read')
+
+        code, results, shown = playbook()
+        check(results['shop1']['sent'] == len(NEW_PRICES) and results['shop2']['sent'] == 2 * len(NEW_PRICES),
+              'the next run sends the new prices only: %d and %d'
+              % (results['shop1']['sent'], results['shop2']['sent']))
+        check(results['shop2']['registers'][1]['sent'] == sorted(NEW_PRICES),
+              'records sent to shop2 register 2: %s' % results['shop2']['registers'][1]['sent'])
+        check(holds_file(sims[0], 1) and holds_file(sims[1], 2), 'the registers hold the new prices')
+    finally:
+        for sim in sims:
+            sim.stop()
+        shutil.rmtree(work, ignore_errors=True)
+    if failures:
+        print('%d failures' % len(failures))
+        sys.exit(1)
+    print('playbook test passed')
+
+
+main()

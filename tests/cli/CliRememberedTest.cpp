@@ -1,0 +1,144 @@
+// write --changed: only the records that differ from what the register was
+// last seen to hold go on the line, remembered between runs per device and
+// register number.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/cli/CtlProcess.h"
+#include "tests/cli/TableTexts.h"
+#include "tests/support/SimProcess.h"
+#include "transfer/RememberedCopy.h"
+
+namespace ks {
+namespace {
+
+constexpr int kDepartments = 10;  // device table
+
+std::string departments(int renamed = 0) {
+  return gridFile(20, [renamed](int r) {
+    return std::vector<std::string>{(r == renamed ? "New " : "Dept ") + std::to_string(r)};
+  });
+}
+
+CtlResult changedWrite(const TestFolder& folder, const std::string& port, const std::string& file,
+                       const std::string& ecr = "1") {
+  return runCtl(folder, {"--port", port, "--ecr", ecr, "--changed", "write", "departments", file});
+}
+
+std::vector<int> sentSince(SimProcess& sim) {
+  sim.sync();
+  const std::vector<int> records = writeRequests(sim.trace(), kDepartments);
+  sim.clearTrace();
+  return records;
+}
+
+const std::vector<int> kAll = [] {
+  std::vector<int> all;
+  for (int r = 1; r <= 20; ++r) all.push_back(r);
+  return all;
+}();
+
+TEST(CliRemembered, SurvivesARestartOfBothPrograms) {
+  TestFolder folder;
+  writeFile(folder / "d.otd", departments());
+  writeFile(folder / "d7.otd", departments(7));
+  const std::vector<std::string> register1 = {"--link", folder / "line", "--state", folder / "register"};
+  {
+    SimProcess sim(register1);
+    const CtlResult first = changedWrite(folder, folder / "line", "d.otd");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_NE(first.err.find("20 changed records sent, 0 unchanged (as remembered)"), std::string::npos) << first.err;
+  }
+  SimProcess sim(register1);
+  CtlResult again = changedWrite(folder, folder / "line", "d7.otd");
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_NE(again.err.find("1 changed records sent, 19 unchanged"), std::string::npos) << again.err;
+  EXPECT_EQ(sentSince(sim), std::vector<int>{7});
+  EXPECT_EQ(sim.storedRecords(kDepartments).at(7), "New 7;");
+
+  again = runCtl(folder, {"--port", folder / "line", "--changed", "--json", "write", "departments", "d7.otd"});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_TRUE(sentSince(sim).empty());
+  EXPECT_NE(again.out.find("\"sent\": 0, \"unchanged\": 20"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("\"files\": [\"d7.otd\"]"), std::string::npos) << again.out;
+
+  // A read is remembered too: the register changed behind the tool's back
+  // is seen once it is read again.
+  sim.stop();
+  writeFile(folder / "register/table-10.txt", "3\tOther;\n");
+  SimProcess changed(register1);
+  ASSERT_EQ(runCtl(folder, {"--port", folder / "line", "read", "departments", "r.otd"}).exitCode, 0);
+  changed.clearTrace();
+  ASSERT_EQ(changedWrite(folder, folder / "line", "d7.otd").exitCode, 0);
+  EXPECT_EQ(sentSince(changed), kAll);
+}
+
+TEST(CliRemembered, FailedRecordsAreForgotten) {
+  TestFolder folder;
+  writeFile(folder / "d.otd", departments());
+  {
+    SimProcess sim({"--link", folder / "line", "--error-record", "10:5"});
+    const CtlResult failed =
+        runCtl(folder, {"--port", folder / "line", "--on-error=skip", "write", "departments", "d.otd"});
+    ASSERT_EQ(failed.exitCode, 1) << failed.err;
+  }
+  // The same line, a fresh register: the tool cannot tell, and sends only
+  // what it does not know to be there.
+  SimProcess sim({"--link", folder / "line"});
+  const CtlResult again = changedWrite(folder, folder / "line", "d.otd");
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(sentSince(sim), std::vector<int>{5});
+}
+
+TEST(CliRemembered, KeptPerRegisterAndPerDevice) {
+  TestFolder folder;
+  writeFile(folder / "d.otd", departments());
+  SimProcess line({"--ecr", "1,2"});
+  SimProcess other;
+  ASSERT_EQ(changedWrite(folder, line.linkPath(), "d.otd").exitCode, 0);
+  line.clearTrace();
+
+  ASSERT_EQ(changedWrite(folder, line.linkPath(), "d.otd", "2").exitCode, 0);
+  EXPECT_EQ(sentSince(line), kAll);
+  ASSERT_EQ(changedWrite(folder, other.linkPath(), "d.otd").exitCode, 0);
+  EXPECT_EQ(sentSince(other), kAll);
+  const CtlResult both = changedWrite(folder, line.linkPath(), "d.otd", "1,2");
+  ASSERT_EQ(both.exitCode, 0) << both.err;
+  EXPECT_TRUE(sentSince(line).empty());
+
+  const auto file = folder / ("state-home/ks740cfg/registers/" + deviceFolderName(line.linkPath()) +
+                              "/ecr-02/departments.copy");
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(CliRemembered, AClearForgetsItsTable) {
+  TestFolder folder;
+  writeFile(folder / "d.otd", departments());
+  SimProcess sim;
+  ASSERT_EQ(changedWrite(folder, sim.linkPath(), "d.otd").exitCode, 0);
+  ASSERT_EQ(runCtl(folder, {"--port", sim.linkPath(), "clear", "departments"}).exitCode, 0);
+  sim.clearTrace();
+  ASSERT_EQ(changedWrite(folder, sim.linkPath(), "d.otd").exitCode, 0);
+  EXPECT_EQ(sentSince(sim), kAll);
+}
+
+// --changed-from also teaches the remembered copy what it sent.
+TEST(CliRemembered, AWriteComparedWithAnOldFileIsRemembered) {
+  TestFolder folder;
+  writeFile(folder / "d.otd", departments());
+  writeFile(folder / "d7.otd", departments(7));
+  SimProcess sim;
+  ASSERT_EQ(changedWrite(folder, sim.linkPath(), "d.otd").exitCode, 0);
+  ASSERT_EQ(runCtl(folder, {"--port", sim.linkPath(), "--changed-from", "d.otd", "write", "departments", "d7.otd"})
+                .exitCode,
+            0);
+  sim.clearTrace();
+  ASSERT_EQ(changedWrite(folder, sim.linkPath(), "d7.otd").exitCode, 0);
+  EXPECT_TRUE(sentSince(sim).empty());
+}
+
+}  // namespace
+}  // namespace ks

@@ -1,0 +1,208 @@
+// What ks740ctl leaves behind and reports: a backup's manifest and the
+// restore that trusts it, the operators' password setting, files that hold
+// passwords, the JSON report and the lock on the port.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <filesystem>
+#include <thread>
+
+#include "tests/cli/CtlProcess.h"
+#include "tests/cli/TableTexts.h"
+#include "tests/support/SimProcess.h"
+#include "workspace/Cp1251.h"
+
+namespace ks {
+namespace {
+
+bool says(const CtlResult& result, const std::string& text) { return result.err.find(text) != std::string::npos; }
+
+// Requests to write any record of device table `table` seen on the line.
+bool anyWriteOf(SimProcess& sim, int table) {
+  sim.sync();
+  const Bytes sent = sentBytes(sim.trace());
+  const std::string text(sent.begin(), sent.end());
+  return text.find("\nW" + std::to_string(table) + ";") != std::string::npos;
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+// Valid JSON, one object, in well-formed UTF-8.
+QJsonObject jsonOf(const CtlResult& result) {
+  const QByteArray out = QByteArray::fromStdString(result.out);
+  EXPECT_EQ(QString::fromUtf8(out).toUtf8(), out) << "not UTF-8: " << result.out;
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(out, &error);
+  EXPECT_EQ(error.error, QJsonParseError::NoError) << result.out;
+  EXPECT_TRUE(document.isObject()) << result.out;
+  return document.object();
+}
+
+std::string departmentsFile(const std::string& prefix) {
+  return gridFile(20, [&](int r) { return std::vector<std::string>{prefix + std::to_string(r)}; });
+}
+
+// A second backup into the same folder fails at the operators: the folder
+// now holds its articles beside the first backup's other files, and its
+// manifest says so. restore refuses it, naming them, and sends nothing.
+TEST(CliManifest, RestoreRefusesAFolderThatMixesBackupsOrHasAFailedTable) {
+  TestFolder folder;
+  {
+    SimProcess sim({"--state", folder / "state"});
+    ASSERT_EQ(runCtl(folder, {"--port", sim.linkPath(), "--baud", "115200", "backup", "bk"}).exitCode, 0);
+    // A whole backup restores; one of its files changed afterwards does not.
+    SimProcess other;
+    ASSERT_EQ(runCtl(folder, {"--port", other.linkPath(), "--baud", "115200", "restore", "bk"}).exitCode, 0);
+    const std::string saved = fileText(folder / "bk/departments.otd");
+    writeFile(folder / "bk/departments.otd", departmentsFile("Edited "));
+    other.clearTrace();
+    const CtlResult edited = runCtl(folder, {"--port", other.linkPath(), "restore", "bk"});
+    EXPECT_EQ(edited.exitCode, 2) << edited.err;
+    EXPECT_TRUE(says(edited, "departments.otd")) << edited.err;
+    EXPECT_FALSE(anyWriteOf(other, 10));
+    writeFile(folder / "bk/departments.otd", saved);
+  }
+  SimProcess failing({"--state", folder / "state", "--error-record", "3:1"});
+  const CtlResult backup = runCtl(folder, {"--port", failing.linkPath(), "--baud", "115200", "backup", "bk"});
+  EXPECT_EQ(backup.exitCode, 1) << backup.err;
+  EXPECT_TRUE(says(backup, "older files, not of this backup, remain in bk: ")) << backup.err;
+
+  SimProcess target;
+  const CtlResult restore = runCtl(folder, {"--port", target.linkPath(), "restore", "bk"});
+  EXPECT_EQ(restore.exitCode, 2) << restore.err;
+  EXPECT_TRUE(says(restore, "operators.opr")) << restore.err;
+  EXPECT_FALSE(anyWriteOf(target, 0));
+}
+
+// restore names every entry with a table's extension that it cannot read,
+// and sends nothing.
+TEST(CliManifest, RestoreNamesEntriesItCannotRead) {
+  TestFolder folder;
+  SimProcess sim;
+  std::filesystem::create_directories(folder / "r/payments.opl");
+  writeFile(folder / "r/departments.otd", departmentsFile("D"));
+  std::filesystem::create_symlink(folder / "nowhere", folder / "r/operators.opr");
+  ASSERT_EQ(::mkfifo((folder / "r/header.hft").c_str(), 0600), 0);
+  const CtlResult restore = runCtl(folder, {"--port", sim.linkPath(), "restore", "r"});
+  EXPECT_EQ(restore.exitCode, 2) << restore.err;
+  for (const char* name : {"payments.opl", "operators.opr", "header.hft"}) EXPECT_TRUE(says(restore, name)) << name;
+  EXPECT_FALSE(anyWriteOf(sim, 10));
+}
+
+// The clear of the operators takes the setting only when it reads whole;
+// otherwise exit 2 before the port opens, the line named, the file left as
+// it was.
+TEST(CliOperatorsClear, RefusesASettingItCannotReadWhole) {
+  std::string whole = "[OperatorPasswords]\n";
+  for (int n = 1; n <= 20; ++n) whole += "Operator" + std::to_string(n) + "=" + std::to_string(40 + n) + "\n";
+  const std::string withoutFive = whole.substr(0, whole.find("Operator5=")) + whole.substr(whole.find("Operator6="));
+  struct Case {
+    const char* name;
+    std::string text;  // empty: a folder in its place
+    const char* said;
+  };
+  const std::vector<Case> cases = {
+      {"malformed line", withoutFive + "Operator5: 45\n", "line 21"},
+      {"missing operator", withoutFive, "has no Operator5"},
+      {"folder", "", "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolder folder;
+    SimProcess sim;
+    const std::string setting = folder / "config/ks740cfg/ks740cfg.conf";
+    std::filesystem::create_directories(c.text.empty() ? setting : folder / "config/ks740cfg");
+    if (!c.text.empty()) writeFile(setting, c.text);
+    const CtlResult clear = runCtl(folder, {"--port", sim.linkPath(), "clear", "operators"});
+    EXPECT_EQ(clear.exitCode, 2) << clear.err;
+    EXPECT_TRUE(says(clear, c.said)) << clear.err;
+    EXPECT_FALSE(says(clear, "45")) << clear.err;
+    if (!c.text.empty()) EXPECT_EQ(fileText(setting), c.text);
+    sim.sync();
+    EXPECT_TRUE(sentBytes(sim.trace()).empty());
+  }
+}
+
+// Files that hold operators' passwords are their owner's alone; other
+// tables' files keep the usual mode. A refusal names a password's row and
+// field, never its text.
+TEST(CliPrivacy, PasswordsStayPrivate) {
+  TestFolder folder;
+  SimProcess sim;
+  const mode_t old = ::umask(022);
+  for (const char* file : {"ops.opr", "ops.csv"})
+    ASSERT_EQ(runCtl(folder, {"--port", sim.linkPath(), "read", "operators", file}).exitCode, 0) << file;
+  ASSERT_EQ(runCtl(folder, {"--port", sim.linkPath(), "read", "departments", "d.otd"}).exitCode, 0);
+  ::umask(old);
+  EXPECT_EQ(modeOf(folder / "ops.opr"), 0600u);
+  EXPECT_EQ(modeOf(folder / "ops.csv"), 0600u);
+  EXPECT_EQ(modeOf(folder / "d.otd"), 0644u);
+
+  writeFile(folder / "bad.opr", gridFile(20, [](int r) {
+              return std::vector<std::string>{r == 1 ? "73\x11" "58" : std::to_string(r), "Kasa", "1"};
+            }));
+  const CtlResult write = runCtl(folder, {"--port", sim.linkPath(), "write", "operators", "bad.opr"});
+  EXPECT_EQ(write.exitCode, 2) << write.err;
+  EXPECT_TRUE(says(write, "record 1, field 1")) << write.err;
+  EXPECT_FALSE(says(write, "73")) << write.err;
+  EXPECT_FALSE(says(write, "58")) << write.err;
+}
+
+TEST(CliJson, AlwaysOneObjectInUtf8) {
+  TestFolder folder;
+  SimProcess sim;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--json", "--ecr", "0", "probe"}, {"--json", "bogus"}, {"--json", "tables"}}) {
+    const CtlResult result = runCtl(folder, arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    const QJsonObject report = jsonOf(result);
+    EXPECT_EQ(report["exit"].toInt(), 2) << result.out;
+    EXPECT_FALSE(report["error"].toString().isEmpty()) << result.out;
+  }
+
+  writeFile(folder / "d.otd", departmentsFile("D"));
+  const CtlResult convert = runCtl(folder, {"--json", "convert", "d.otd", "d.csv"});
+  EXPECT_EQ(convert.exitCode, 0) << convert.err;
+  const QJsonObject converted = jsonOf(convert);
+  EXPECT_EQ(converted["command"].toString(), "convert");
+  EXPECT_FALSE(converted.contains("port"));
+  EXPECT_FALSE(converted.contains("registers"));
+
+  // Windows-1251 ("А№5"), an overlong "/" and a surrogate.
+  for (const std::string name : {std::string("\xC0\xB9" "5.otd"), std::string("\xC0\xAF.otd"), std::string("\xED\xA0\x80.otd")}) {
+    writeFile(folder / name, departmentsFile("D"));
+    const CtlResult write = runCtl(folder, {"--port", sim.linkPath(), "--json", "write", "departments", name});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    const QJsonObject report = jsonOf(write);
+    EXPECT_EQ(report["registers"][0]["tables"][0]["files"][0].toString().isEmpty(), false) << write.out;
+  }
+  const CtlResult cyrillic = runCtl(folder, {"--port", sim.linkPath(), "--json", "write", "departments", "\xC0\xB9" "5.otd"});
+  EXPECT_EQ(jsonOf(cyrillic)["registers"][0]["tables"][0]["files"][0].toString(), QString::fromUtf8("А№5.otd"));
+}
+
+// Two programs on one device: the second is refused whichever name it
+// gives the device by (the simulator's link, or the device it points to).
+TEST(CliPortLock, AnyNameOfOneDeviceMeetsTheSameLock) {
+  TestFolder folder;
+  SimProcess sim({"--byte-delay", "3"});
+  const std::string device = std::filesystem::canonical(sim.linkPath()).string();
+  ASSERT_NE(device, sim.linkPath());
+  CtlProcess holder(folder, {"--port", sim.linkPath(), "read", "departments", "d.otd"});
+  // The holder has the port once its probe is on the line.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline && readTrace(sim.tracePath()).empty())
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const CtlResult second = runCtl(folder, {"--port", device, "probe"});
+  EXPECT_EQ(second.exitCode, 3) << second.err;
+  EXPECT_EQ(holder.wait().exitCode, 0);
+}
+
+}  // namespace
+}  // namespace ks
