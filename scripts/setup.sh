@@ -15,6 +15,8 @@ PACKAGES=(
   dpkg-dev file desktop-file-utils appstream lintian groff man-db bash-completion
   # the sanitizer suite's symbolizer and the fuzz targets' compiler
   clang-14 libclang-rt-14-dev llvm-14
+  # the spreadsheet round trip of the CSV files (soffice, headless)
+  libreoffice-calc-nogui
 )
 
 missing_packages() {
