@@ -67,7 +67,7 @@ std::string csvProblemText(int page, const CsvProblem& problem) {
       "line " + std::to_string(problem.line) +
       (named ? ", column " + csvHeading(page, problem.column)
              : problem.column > 0 ? ", column " + std::to_string(problem.column) : "");
-  const std::string quoted = "\"" + shownText(problem.text) + "\"";
+  const std::string quoted = "\"" + unseenAsCodes(problem.text) + "\"";
   switch (problem.kind) {
     case Kind::None: break;
     case Kind::NoHeadings: {
@@ -89,7 +89,7 @@ std::string csvProblemText(int page, const CsvProblem& problem) {
       return where + ": row " + problem.text + " is already on line " + std::to_string(problem.earlierLine);
     case Kind::ExtraField: return where + ": the table has no such column (" + quoted + ")";
     case Kind::ControlCharacter:
-      return where + ": control character " + shownText(problem.text) + " (line break, tab, ...) in the text";
+      return where + ": control character " + unseenAsCodes(problem.text) + " (line break, tab, ...) in the text";
     case Kind::Semicolon: return where + ": \";\" in the text (it separates the fields of a record)";
     case Kind::NotInCodePage: return where + ": " + quoted + " cannot be written in Windows-1251";
     case Kind::NotANumber: return where + ": " + quoted + " is not a number";
@@ -129,7 +129,7 @@ std::string csvNotReadBackText(const std::string& path, int page, const TableDat
   if (rows.size() > kRowsNamedInMessages) named += ", ...";
   return "warning: " + path + ": rows " + named + " (" + std::to_string(rows.size()) +
          " in all) would not read back from this CSV as they are (a control character, byte 0x98, a number such as "
-         "1E3, a code shaped like a date, or blanks only); saved all the same";
+         "1E3 or a code shaped like a date); saved all the same";
 }
 
 std::string csvSummaryText(const std::string& path, const CsvReadSummary& summary) {

@@ -323,7 +323,7 @@ std::vector<int> csvRowsNotReadBack(int page, const TableData& table) {
   return bad;
 }
 
-std::string shownText(const std::string& utf8) {
+std::string unseenAsCodes(const std::string& utf8) {
   QString shown;
   for (char32_t c : QString::fromStdString(utf8).toUcs4()) {
     const QChar::Category category = QChar::category(c);

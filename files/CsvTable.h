@@ -72,7 +72,7 @@ CsvProblem parseCsv(int page, std::string_view bytes, TableData& table, CsvReadS
 // The rows of `table` (grid page `page`) that would not read back as they
 // are from the CSV composeCsv makes of it, in order: a text the reader
 // refuses (a TAB, byte 0x98, a price "1E3", a code that looks like a date)
-// or takes otherwise (a row of blanks only). Empty when all come back.
+// or takes otherwise. Empty when all come back.
 std::vector<int> csvRowsNotReadBack(int page, const TableData& table);
 
 // How many of those rows a message names; it gives the count of the rest.
@@ -83,6 +83,6 @@ std::string csvHeading(int page, int column);
 
 // `utf8` for a message: characters that show nothing (control and format
 // characters, U+0098, blanks other than the space) by their code, "0x1A".
-std::string shownText(const std::string& utf8);
+std::string unseenAsCodes(const std::string& utf8);
 
 }  // namespace ks

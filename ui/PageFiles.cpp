@@ -47,8 +47,9 @@ bool PageFiles::shows(int page, const QString& path) const {
 }
 
 std::optional<int> PageFiles::pageShowing(const QString& path, int except) const {
+  // A page whose file was replaced already shows nothing of it.
   for (int page = 0; page < kPageCount; ++page)
-    if (page != except && shows(page, path)) return page;
+    if (page != except && !entries_[size_t(page)].replaced && shows(page, path)) return page;
   return std::nullopt;
 }
 

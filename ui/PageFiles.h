@@ -29,7 +29,8 @@ class PageFiles {
   std::optional<QString> path(int page) const;
   // Whether `path` is the page's file.
   bool shows(int page, const QString& path) const;
-  // The first page other than `except` whose file is `path`.
+  // The first page other than `except` whose file is `path` (and was not
+  // replaced by another page since).
   std::optional<int> pageShowing(const QString& path, int except) const;
   // The page's file was replaced by another page's save.
   bool replacedByAnother(int page) const { return entries_.at(size_t(page)).replaced; }

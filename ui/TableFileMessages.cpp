@@ -69,7 +69,7 @@ QString noHeadingsText(int page, const CsvProblem& problem) {
 QString csvProblemText(int page, const CsvProblem& problem) {
   using Kind = CsvProblem::Kind;
   const QString place = csvPlace(page, problem);
-  const QString text = QString::fromStdString(shownText(problem.text));
+  const QString text = QString::fromStdString(unseenAsCodes(problem.text));
   switch (problem.kind) {
     case Kind::None: break;
     case Kind::NoHeadings: return noHeadingsText(page, problem);
@@ -128,7 +128,7 @@ FileMessage csvNotReadBackQuestion(const std::vector<int>& rows) {
   for (size_t i = 0; i < rows.size() && i < kRowsNamedInMessages; ++i) named << QString::number(rows[i]);
   const QString more = rows.size() > kRowsNamedInMessages ? QStringLiteral(", …") : QString();
   return {QStringLiteral("Ряды %1%2 (всего %3) не прочитаются из этого CSV обратно такими, как в таблице: в них "
-                         "управляющий символ, байт 0x98, число вида 1E3, код вида даты или одни пробелы.\n"
+                         "управляющий символ, байт 0x98, число вида 1E3 или код вида даты.\n"
                          "Сохранить всё равно?")
               .arg(named.join(QStringLiteral(", ")), more)
               .arg(rows.size()),

@@ -185,7 +185,8 @@ bool TForm1::savePage(int page) {
 // A save replaces without a question only the file this page was opened
 // from or saved to, and only while nobody else changed it on the disk.
 bool TForm1::mayReplaceFile(int page, const QString& path) {
-  if (!QFileInfo::exists(path)) return true;
+  // A folder or a missing file: the save itself says what becomes of it.
+  if (!QFileInfo(path).isFile()) return true;
   QString question;
   if (const std::optional<int> other = pageFiles_.pageShowing(path, page))
     question = QStringLiteral("Файл «%1» — файл страницы «%2».\nЗаменить его таблицей «%3»?")

@@ -103,9 +103,9 @@ TEST(CsvSaveCheck, NamesTheRowsThatWouldNotComeBack) {
   row(3, "8", "A\tB", "1");     // a TAB, possible in a table file
   row(5, "9", "A\x98", "1");    // a byte with no character
   row(7, "10", "Cake", "1E3");  // a price the reader takes for exponent notation
-  row(9, "", " ", "");          // blanks only: the reader skips the row
+  row(9, "", " ", "");          // blanks only, but the row number keeps the row
   row(11, "1.2.2026", "Old", "1");
-  EXPECT_EQ(csvRowsNotReadBack(0, table), (std::vector<int>{3, 5, 7, 9, 11}));
+  EXPECT_EQ(csvRowsNotReadBack(0, table), (std::vector<int>{3, 5, 7, 11}));
   EXPECT_TRUE(csvRowsNotReadBack(0, ws.emptyTable(0)).empty());
 }
 
@@ -180,9 +180,9 @@ TEST(CsvReading, EncodingsHeadingsAndUnseenCharacters) {
     EXPECT_EQ(problem.line, c.line);
     EXPECT_EQ(problem.text, c.text);
   }
-  EXPECT_EQ(shownText("A\u0098B"), "A0x98B");
-  EXPECT_EQ(shownText("\x1A"), "0x1A");
-  EXPECT_EQ(shownText("Ω Молоко"), "Ω Молоко");
+  EXPECT_EQ(unseenAsCodes("A\u0098B"), "A0x98B");
+  EXPECT_EQ(unseenAsCodes("\x1A"), "0x1A");
+  EXPECT_EQ(unseenAsCodes("Ω Молоко"), "Ω Молоко");
 }
 
 }  // namespace

@@ -116,8 +116,8 @@ TEST_F(CsvTest, RefusedFileSaysWhereAndLeavesTheTable) {
   const std::string h = kBom + kOperatorsHeadings;
   const RefusedCase cases[] = {
       {"departments file on the operators page", 1, kBom + "Ряд;Название отдела (22 символа)\r\n1;A\r\n",
-       Kind::NoHeadings, 1, 0, ""},
-      {"no heading line", 1, "1;111;Anna;1\r\n", Kind::NoHeadings, 1, 0, ""},
+       Kind::NoHeadings, 1, 0, ";"},
+      {"no heading line", 1, "1;111;Anna;1\r\n", Kind::NoHeadings, 1, 0, ";"},
       {"empty file", 1, "", Kind::NoHeadings, 1, 0, ""},
       {"row number out of range", 1, h + "21;1;A;1\r\n", Kind::BadRowNumber, 2, 1, "21"},
       {"row number not a number", 1, h + "1;1;A;1\r\nx;1;A;1\r\n", Kind::BadRowNumber, 3, 1, "x"},

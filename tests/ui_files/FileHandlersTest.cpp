@@ -219,6 +219,7 @@ void FileHandlersTest::csvOnAGridPage() {
 
   // The articles CSV on the departments page is refused by its headings.
   form_->workspace().replaceTable(kArticles, sampleTable(form_->workspace(), kArticles));
+  dialogs_->answers.push_back(DialogAnswer::Yes);  // its texts in the price columns would not read back
   save(kArticles, path("articles.csv"));
   open(kDepartments, path("articles.csv"));
   QVERIFY(dialogs_->texts().last().startsWith(
@@ -240,7 +241,7 @@ void FileHandlersTest::csvOnAGridPage() {
   save(kDepartments, path("tab.csv"));  // answered No
   QCOMPARE(dialogs_->texts(),
            QStringList{q("Ряды 4 (всего 1) не прочитаются из этого CSV обратно такими, как в таблице: в них "
-                         "управляющий символ, байт 0x98, число вида 1E3, код вида даты или одни пробелы.\n"
+                         "управляющий символ, байт 0x98, число вида 1E3 или код вида даты.\n"
                          "Сохранить всё равно?")});
   QCOMPARE(dialogs_->shown.front().buttons, DialogButtons::YesNo);
   QVERIFY(!QFileInfo::exists(path("tab.csv")));
@@ -449,8 +450,10 @@ void FileHandlersTest::failedOpenKeepsTheTable_data() {
   const QString badLine = q("Ошибка чтения данных в файл ");
   const QString formatCaption = q("Неверный формат файла");
 
-  QTest::newRow("missing file") << kOperators << "missing.opr" << QByteArray() << cannotOpen << missingCaption << 42;
-  QTest::newRow("a folder") << kOperators << "start" << QByteArray() << cannotOpen << missingCaption << 42;
+  QTest::newRow("missing file") << kOperators << "missing.opr" << QByteArray()
+                                << cannotOpen + q("\nПричина: No such file or directory") << missingCaption << 42;
+  QTest::newRow("a folder") << kOperators << "start" << QByteArray() << cannotOpen + q("\nПричина: Is a directory")
+                            << missingCaption << 42;
   QTest::newRow("file of 0 bytes") << kDepartments << "empty.otd" << QByteArray("") << endOfFile << endCaption << 0;
   QTest::newRow("short departments file")
       << kDepartments << "short.otd" << repeat(19, "Dep;\r\n") << endOfFile << endCaption << 19;
@@ -510,7 +513,7 @@ void FileHandlersTest::failedSaveKeepsTheOldFile_data() {
   QTest::addColumn<bool>("diskFull");
   QTest::addColumn<QString>("message");
   QTest::newRow("write fails as on a full disk") << kArticles << std::string() << true
-                                                 << q("Ошибка записи данных в файл");
+                                                 << q("Ошибка записи данных в файл\nПричина: File too large");
   QTest::newRow("a field holds a semicolon")
       << kOperators << std::string("12;34") << false
       << q("Ошибка записи данных в файл\nЗапись 1, поле 1: текст с \";\" или переводом строки не читается из файла.");
@@ -532,12 +535,13 @@ void FileHandlersTest::failedSaveKeepsTheOldFile() {
   {
     std::optional<FileSizeLimit> limit;
     if (diskFull) limit.emplace(4096);  // far less than the table
+    dialogs_->answers.push_back(DialogAnswer::Yes);  // a file this page did not open: replace it
     save(page, file);
   }
-  QCOMPARE(dialogs_->shown.size(), size_t(1));
-  QCOMPARE(dialogs_->shown.front().text, message + q("\nФайл: ") + file);
-  QCOMPARE(dialogs_->shown.front().caption, q("Ошибка работы с файлом"));
-  QCOMPARE(dialogs_->shown.front().buttons, DialogButtons::OkCancel);
+  QCOMPARE(dialogs_->shown.size(), size_t(2));
+  QCOMPARE(dialogs_->shown.back().text, message + q("\nФайл: ") + file);
+  QCOMPARE(dialogs_->shown.back().caption, q("Ошибка работы с файлом"));
+  QCOMPARE(dialogs_->shown.back().buttons, DialogButtons::OkCancel);
   QCOMPARE(read(file), old);
   QCOMPARE(QDir(path("")).entryList(QDir::Files | QDir::Hidden), QStringList{"old.file"});
 }
@@ -556,7 +560,9 @@ void FileHandlersTest::fileThatCannotBeCreated() {
   form_->setProgressPosition(42);
   save(kDepartments, target);
   QCOMPARE(dialogs_->shown.size(), size_t(1));
-  QCOMPARE(dialogs_->shown.front().text, q("Ошибка открытия файла\nФайл: ") + target);
+  // The system's reason is named between the two.
+  QVERIFY(dialogs_->shown.front().text.startsWith(q("Ошибка открытия файла\nПричина: ")));
+  QVERIFY(dialogs_->shown.front().text.endsWith(q("\nФайл: ") + target));
   QCOMPARE(dialogs_->shown.front().caption, q("Ошибка работы с файлом"));
   QCOMPARE(dialogs_->shown.front().buttons, DialogButtons::OkCancel);
   QCOMPARE(progress(), 42);
