@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "files/TextEncoding.h"
+
 namespace ks {
 
 class TableWorkspace;
@@ -17,11 +19,16 @@ struct LoadResult {
     CannotOpen,  // missing, no access, a folder, not a plain file: systemError says which
     CutShort,    // the file ended, or an empty line came, at `record`
     BadFormat,   // a grid line of `record` has too few fields, or the read failed (systemError)
+    TooLarge,    // larger than any table (files/FileBytes.h); nothing read
+    // Not Windows-1251 text: `encoding` says what it is (files/TextEncoding.h).
+    // Shown and sent, its letters would become other letters.
+    WrongEncoding,
   };
   Status status = Status::Ok;
   int record = 0;         // 1-based record where it failed; 0 with Ok and CannotOpen
   std::string firstChar;  // BadFormat: the line's first byte; empty when it is ";" or on a read failure
   std::string systemError;
+  TextEncoding encoding = TextEncoding::Cp1251;  // WrongEncoding
 };
 
 // Loads table `page` (0 to 7) of `workspace` from `path`. Grid pages take
