@@ -1,8 +1,17 @@
 #include "cli/FileReport.h"
 
+#include "files/FileBytes.h"
 #include "workspace/Catalogue.h"
 
 namespace ks {
+namespace {
+
+std::string tooLargeText(const std::string& path) {
+  return path + ": larger than " + std::to_string(kLargestTableFile / (1024 * 1024)) +
+         " MB, more than any table of the register; not a table file";
+}
+
+}  // namespace
 
 std::string loadFailureText(const std::string& path, int page, const LoadResult& result) {
   const TableInfo& table = tableInfo(page);
@@ -21,6 +30,11 @@ std::string loadFailureText(const std::string& path, int page, const LoadResult&
     case LoadResult::Status::BadFormat:
       return path + ": record " + std::to_string(result.record) + " has fewer than " + std::to_string(table.fields) +
              " fields";
+    case LoadResult::Status::TooLarge: return tooLargeText(path);
+    case LoadResult::Status::WrongEncoding:
+      return path + ": the file is " + (result.encoding == TextEncoding::Utf16 ? "UTF-16" : "UTF-8") +
+             " text, but table files are Windows-1251; its letters would reach the register as other letters. "
+             "Save it as Windows-1251 (or use it as a CSV file)";
   }
   return {};
 }
@@ -45,6 +59,11 @@ std::string saveFailureText(const std::string& path, const SaveResult& result) {
 
 namespace {
 
+constexpr const char* kOpenAsText =
+    "; open the CSV in the spreadsheet with this column set to Text, and save it again";
+
+std::string separatorName(const std::string& separator) { return separator == "\t" ? "TAB" : "'" + separator + "'"; }
+
 std::string csvProblemText(int page, const CsvProblem& problem) {
   using Kind = CsvProblem::Kind;
   const bool named = problem.column > 0 && problem.column <= tableInfo(page).fields + 1;
@@ -52,26 +71,44 @@ std::string csvProblemText(int page, const CsvProblem& problem) {
       "line " + std::to_string(problem.line) +
       (named ? ", column " + csvHeading(page, problem.column)
              : problem.column > 0 ? ", column " + std::to_string(problem.column) : "");
-  const std::string quoted = "\"" + problem.text + "\"";
+  const std::string quoted = "\"" + unseenAsCodes(problem.text) + "\"";
   switch (problem.kind) {
     case Kind::None: break;
     case Kind::NoHeadings: {
       std::string headings;
       for (int column = 1; column <= tableInfo(page).fields + 1; ++column)
         headings += (column > 1 ? ";" : "") + csvHeading(page, column);
-      return "the first line is not the headings of the " + std::string(tableInfo(page).name) + " table (" +
-             headings + "); is it another table's file?";
+      const std::string separated =
+          problem.text.empty() ? "" : "the file separates fields with " + separatorName(problem.text) + " but ";
+      return separated + "the first line is not the headings of the " + std::string(tableInfo(page).name) +
+             " table (" + headings + "); is it another table's file?";
     }
+    case Kind::Utf16: return "the file is UTF-16 text; save it as CSV in UTF-8";
+    case Kind::NotUtf8:
+      return where + " is not UTF-8, although the file is (damaged, or put together from files in other encodings)";
     case Kind::BadQuotes: return where + ": a quoted field is not closed, or text follows its closing quote";
     case Kind::BadRowNumber:
       return where + ": " + quoted + " is not a row number from 1 to " + std::to_string(tableInfo(page).records);
     case Kind::RepeatedRow:
       return where + ": row " + problem.text + " is already on line " + std::to_string(problem.earlierLine);
     case Kind::ExtraField: return where + ": the table has no such column (" + quoted + ")";
-    case Kind::ControlCharacter: return where + ": a line break, tab or other control character in the text";
+    case Kind::ControlCharacter:
+      return where + ": control character " + unseenAsCodes(problem.text) + " (line break, tab, ...) in the text";
     case Kind::Semicolon: return where + ": \";\" in the text (it separates the fields of a record)";
     case Kind::NotInCodePage: return where + ": " + quoted + " cannot be written in Windows-1251";
     case Kind::NotANumber: return where + ": " + quoted + " is not a number";
+    case Kind::GroupedNumber:
+      return where + ": " + quoted +
+             " is a number with a thousands separator, and the file does not show which mark is its decimal "
+             "mark; save the column without thousands separators (number format 0 or 0.00)";
+    case Kind::SpreadsheetError:
+      return where + ": " + quoted +
+             " is a spreadsheet's error value, not data; correct the cell (open texts starting with \"=\" "
+             "without formula evaluation) and save the CSV again";
+    case Kind::Exponent:
+      return where + ": " + quoted + " is a number in exponent notation: the spreadsheet lost its digits" +
+             kOpenAsText;
+    case Kind::DateInCode: return where + ": " + quoted + " is a date: the spreadsheet took the code for one" + kOpenAsText;
   }
   return where;
 }
@@ -83,8 +120,28 @@ std::string csvLoadFailureText(const std::string& path, int page, const CsvLoadR
     case CsvLoadResult::Status::Ok: break;
     case CsvLoadResult::Status::CannotOpen: return "cannot open " + path + ": " + result.systemError;
     case CsvLoadResult::Status::Refused: return path + ": " + csvProblemText(page, result.problem);
+    case CsvLoadResult::Status::TooLarge: return tooLargeText(path);
   }
   return {};
+}
+
+std::string csvNotReadBackText(const std::string& path, int page, const TableData& table) {
+  const std::vector<int> rows = csvRowsNotReadBack(page, table);
+  if (rows.empty()) return {};
+  std::string named;
+  for (size_t i = 0; i < rows.size() && i < kRowsNamedInMessages; ++i) named += (i > 0 ? ", " : "") + std::to_string(rows[i]);
+  if (rows.size() > kRowsNamedInMessages) named += ", ...";
+  return "warning: " + path + ": rows " + named + " (" + std::to_string(rows.size()) +
+         " in all) would not read back from this CSV as they are (a control character, byte 0x98, a number such as "
+         "1E3 or a code shaped like a date); saved all the same";
+}
+
+std::string csvSummaryText(const std::string& path, const CsvReadSummary& summary) {
+  if (summary.convertedNumbers == 0) return {};
+  return path + ": " + std::to_string(summary.convertedNumbers) +
+         " numbers read without their thousands separators (the first on line " +
+         std::to_string(summary.firstConvertedLine) + ": \"" + summary.firstConverted + "\" as " +
+         summary.firstConvertedTo + ")";
 }
 
 }  // namespace ks

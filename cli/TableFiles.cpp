@@ -102,7 +102,11 @@ static ExitCode loadTableInto(CommandContext& context, TableWorkspace& workspace
   if (isCsvPath(path)) {
     if (auto error = csvPageError(page)) return context.usage(*error);
     const CsvLoadResult result = loadCsvFile(path, page, workspace);
-    if (result.status == CsvLoadResult::Status::Ok) return ExitCode::Done;
+    if (result.status == CsvLoadResult::Status::Ok) {
+      if (const std::string converted = csvSummaryText(path.string(), result.summary); !converted.empty())
+        context.console().note(converted);
+      return ExitCode::Done;
+    }
     return context.usage(csvLoadFailureText(path.string(), page, result) + "; nothing was changed");
   }
   const LoadResult result = loadTableFile(path, page, workspace);
@@ -170,7 +174,13 @@ ExitCode saveTable(CommandContext& context, int page, const std::filesystem::pat
     if (auto error = csvPageError(page)) return context.usage(*error);
   const SaveResult result = isCsvPath(path) ? saveCsvFile(path, page, context.workspace())
                                             : saveTableFile(path, page, context.workspace());
-  if (result.status == SaveResult::Status::Ok) return ExitCode::Done;
+  if (result.status == SaveResult::Status::Ok) {
+    if (isCsvPath(path))
+      if (const std::string warning = csvNotReadBackText(path.string(), page, context.workspace().table(page));
+          !warning.empty())
+        context.console().error(warning);
+    return ExitCode::Done;
+  }
   return context.usage(saveFailureText(path.string(), result));
 }
 

@@ -1,17 +1,13 @@
 #include "files/CsvFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
 #include "files/AtomicFileWrite.h"
+#include "files/FileBytes.h"
 #include "workspace/TableWorkspace.h"
 
 namespace ks {
 namespace {
 
-CsvLoadResult cannotOpen(std::string why) { return {CsvLoadResult::Status::CannotOpen, {}, std::move(why)}; }
+CsvLoadResult cannotOpen(std::string why) { return {CsvLoadResult::Status::CannotOpen, {}, std::move(why), {}}; }
 
 }  // namespace
 
@@ -22,22 +18,19 @@ bool isCsvPath(const std::filesystem::path& path) {
 }
 
 CsvLoadResult loadCsvFile(const std::filesystem::path& path, int page, TableWorkspace& workspace) {
-  // Only a plain file: opening a pipe would wait for a writer that may never come.
-  std::error_code ec;
-  const auto type = std::filesystem::status(path, ec).type();
-  if (type == std::filesystem::file_type::directory) return cannotOpen(std::strerror(EISDIR));
-  if (!ec && type != std::filesystem::file_type::regular) return cannotOpen("not a regular file");
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return cannotOpen(errno != 0 ? std::strerror(errno) : "cannot be read");
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) return cannotOpen(errno != 0 ? std::strerror(errno) : "cannot be read");
+  const FileBytes file = readFileBytes(path);
+  if (file.status == FileBytes::Status::CannotOpen) return cannotOpen(file.systemError);
+  if (file.status == FileBytes::Status::TooLarge) return {CsvLoadResult::Status::TooLarge, {}, {}, {}};
 
   TableData staging;
-  CsvProblem problem = parseCsv(page, bytes, staging);
-  if (problem.kind != CsvProblem::Kind::None) return {CsvLoadResult::Status::Refused, std::move(problem), {}};
+  CsvLoadResult result;
+  result.problem = parseCsv(page, file.bytes, staging, &result.summary);
+  if (result.problem.kind != CsvProblem::Kind::None) {
+    result.status = CsvLoadResult::Status::Refused;
+    return result;
+  }
   workspace.replaceTable(page, std::move(staging));
-  return {};
+  return result;
 }
 
 SaveResult saveCsvFile(const std::filesystem::path& path, int page, const TableWorkspace& workspace) {

@@ -17,10 +17,12 @@ struct CsvLoadResult {
     Ok,
     CannotOpen,  // missing, no access, not a plain file: systemError says which
     Refused,     // the file is not a table of the page: `problem` says where and why
+    TooLarge,    // larger than any table (files/FileBytes.h); nothing read
   };
   Status status = Status::Ok;
   CsvProblem problem;
   std::string systemError;
+  CsvReadSummary summary;  // Ok: what was converted
 };
 
 // Whether `path` names a CSV file: its extension is ".csv", in any letter case.

@@ -1,13 +1,17 @@
 #include "files/CsvTable.h"
 
-#include <QStringDecoder>
+#include <algorithm>
+#include <span>
 #include <QStringList>
 #include <vector>
 
 #include "codec/DecimalFormat.h"
 #include "codec/FieldRule.h"
 #include "codec/SendableText.h"
+#include "files/CsvNumbers.h"
 #include "files/DelimitedText.h"
+#include "files/SpreadsheetDamage.h"
+#include "files/TextEncoding.h"
 #include "workspace/Cp1251.h"
 #include "workspace/TableWorkspace.h"
 
@@ -37,18 +41,45 @@ bool holdsSomething(const TableData& table, int record) {
   return false;
 }
 
-QString decodeFile(std::string_view bytes) {
+// Why the bytes cannot be decoded as a CSV text, or Kind::None with `text`.
+// UTF-8, with or without the mark; otherwise Windows-1251, an older
+// program's export in the code page itself, unless the heading line is
+// UTF-8 with letters beyond ASCII: then a later line is damaged.
+CsvProblem decodeFile(std::string_view bytes, QString& text) {
+  if (guessTextEncoding(bytes) == TextEncoding::Utf16) return {Kind::Utf16, 1, 0, 0, {}};
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(3);
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-  QString text = utf8.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-  if (!utf8.hasError()) return text;
-  return fromCp1251(bytes);  // an older program's export, in the code page itself
+  const int badLine = firstLineNotUtf8(bytes);
+  if (badLine == 0) {
+    text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    return {};
+  }
+  const std::string_view headings = bytes.substr(0, bytes.find('\n'));
+  const bool utf8Headings =
+      badLine > 1 && std::any_of(headings.begin(), headings.end(), [](char c) { return (c & 0x80) != 0; });
+  if (utf8Headings) return {Kind::NotUtf8, badLine, 0, 0, {}};
+  text = fromCp1251(bytes);
+  return {};
+}
+
+// The separator that the first line of `text` seems to use, for a message.
+QString likelySeparator(const QString& text) {
+  const QStringView first = QStringView(text).left(text.indexOf(u'\n'));
+  const QChar* best = nullptr;
+  qsizetype most = 0;
+  for (const QChar& candidate : kSeparators)
+    if (const qsizetype n = first.count(candidate); n > most) most = n, best = &candidate;
+  return best ? QString(*best) : QString();
 }
 
 bool isHeadingRow(const TableInfo& info, const QStringList& fields) {
   const int columns = info.fields + 1;
   if (fields.size() < columns) return false;
-  for (int column = 1; column <= columns; ++column)
+  // The first column as this program writes it, or as the page's grid heads it.
+  const QString first = fields[0].trimmed();
+  if (first.compare(headingOf(info, 1), Qt::CaseInsensitive) != 0 &&
+      first.compare(QString::fromUtf8(info.headings.at(0)), Qt::CaseInsensitive) != 0)
+    return false;
+  for (int column = 2; column <= columns; ++column)
     if (fields[column - 1].trimmed().compare(headingOf(info, column), Qt::CaseInsensitive) != 0) return false;
   // A spreadsheet may carry empty columns beyond the table's.
   for (qsizetype i = columns; i < fields.size(); ++i)
@@ -88,53 +119,117 @@ Kind cellBytes(const QString& text, std::string& bytes, std::string& refused) {
   }
   if (const auto bad = findUnsendableByte(*converted)) {
     if (bad->byte == ';') return Kind::Semicolon;
-    if (bad->byte == 0x98) {
-      refused = text.mid(qsizetype(bad->position), 1).toStdString();
-      return Kind::NotInCodePage;
-    }
-    return Kind::ControlCharacter;
+    refused = text.mid(qsizetype(bad->position), 1).toStdString();
+    return bad->byte == 0x98 ? Kind::NotInCodePage : Kind::ControlCharacter;
   }
   bytes = std::move(*converted);
   return Kind::None;
-}
-
-bool isNumberColumn(const FieldRule& rule) {
-  return rule.kind == FieldRuleKind::Price || rule.kind == FieldRuleKind::Quantity;
 }
 
 CsvProblem problem(Kind kind, int line, int column, const QString& text = {}) {
   return {kind, line, column, 0, text.toStdString()};
 }
 
-CsvProblem readRow(const TableInfo& info, const QStringList& fields, int line, std::vector<int>& lineOfRow,
-                   TableData& table) {
-  const int row = rowNumber(fields[0], info.records);
-  if (row == 0) return problem(Kind::BadRowNumber, line, 1, fields[0]);
-  if (lineOfRow[size_t(row)] != 0) {
-    CsvProblem repeated = problem(Kind::RepeatedRow, line, 1, fields[0].trimmed());
-    repeated.earlierLine = lineOfRow[size_t(row)];
-    return repeated;
+Kind damageKind(SpreadsheetDamage damage) {
+  switch (damage) {
+    case SpreadsheetDamage::None: break;
+    case SpreadsheetDamage::ErrorValue: return Kind::SpreadsheetError;
+    case SpreadsheetDamage::Exponent: return Kind::Exponent;
+    case SpreadsheetDamage::Date: return Kind::DateInCode;
   }
-  lineOfRow[size_t(row)] = line;
-  for (qsizetype i = info.fields + 1; i < fields.size(); ++i)
-    if (!fields[i].isEmpty()) return problem(Kind::ExtraField, line, int(i) + 1, fields[i]);
-  const auto rules = gridFieldRules(info.page);
-  for (int f = 1; f <= info.fields; ++f) {
-    // A spreadsheet may leave out empty fields at the end of a row.
-    const QString text = f < fields.size() ? fields[f] : QString();
-    std::string bytes;
+  return Kind::None;
+}
+
+struct CsvRow {
+  int line;
+  QStringList fields;
+};
+
+// Reads the rows of a file whose headings are found, one number rule for all.
+class RowReader {
+ public:
+  RowReader(const TableInfo& info, TableData& table, CsvReadSummary* summary)
+      : info_(info), rules_(gridFieldRules(info.page)), table_(table), summary_(summary),
+        lineOfRow_(size_t(info.records) + 1, 0) {}
+
+  // The first passes: which decimal mark the file uses, and whether any of
+  // its numbers needs converting.
+  void observe(const CsvRow& row) {
+    for (int f = 1; f <= info_.fields && f < row.fields.size(); ++f)
+      if (isNumberColumn(f) && !row.fields[f].isEmpty()) numbers_.observe(row.fields[f]);
+  }
+  void plan(const CsvRow& row) {
+    for (int f = 1; f <= info_.fields && f < row.fields.size(); ++f)
+      if (isNumberColumn(f) && !row.fields[f].isEmpty() && numbers_.read(row.fields[f]).converted) plainNumbers_ = true;
+  }
+
+  CsvProblem read(const CsvRow& row) {
+    const QStringList& fields = row.fields;
+    const int row_ = rowNumber(fields[0], info_.records);
+    if (row_ == 0) return problem(Kind::BadRowNumber, row.line, 1, fields[0]);
+    if (lineOfRow_[size_t(row_)] != 0) {
+      CsvProblem repeated = problem(Kind::RepeatedRow, row.line, 1, fields[0].trimmed());
+      repeated.earlierLine = lineOfRow_[size_t(row_)];
+      return repeated;
+    }
+    lineOfRow_[size_t(row_)] = row.line;
+    // Blank cells beyond the table's columns are ignored, as in the headings.
+    for (qsizetype i = info_.fields + 1; i < fields.size(); ++i)
+      if (!fields[i].trimmed().isEmpty()) return problem(Kind::ExtraField, row.line, int(i) + 1, fields[i]);
+    for (int f = 1; f <= info_.fields; ++f) {
+      // A spreadsheet may leave out empty fields at the end of a row.
+      const QString text = f < fields.size() ? fields[f] : QString();
+      std::string bytes;
+      if (CsvProblem found = cell(row.line, f, text, bytes); found.kind != Kind::None) return found;
+      table_.setText(row_, f, std::move(bytes));
+    }
+    return {};
+  }
+
+ private:
+  bool isNumberColumn(int f) const {
+    const FieldRuleKind kind = rules_[size_t(f - 1)].kind;
+    return kind == FieldRuleKind::Price || kind == FieldRuleKind::Quantity;
+  }
+
+  CsvProblem cell(int line, int f, const QString& text, std::string& bytes) {
+    if (const Kind damage = damageKind(spreadsheetDamage(info_.page, f, text)); damage != Kind::None)
+      return problem(damage, line, f + 1, text);
+    QString stored = text;
+    const bool number = isNumberColumn(f) && !text.isEmpty();
+    if (number) {
+      const CsvNumbers::Reading reading = numbers_.read(text);
+      if (reading.kind == CsvNumbers::Reading::Kind::Grouped) return problem(Kind::GroupedNumber, line, f + 1, text);
+      if (reading.kind == CsvNumbers::Reading::Kind::NotANumber) return problem(Kind::NotANumber, line, f + 1, text);
+      if (reading.converted) noteConverted(line, text, reading.plain);
+      if (plainNumbers_) stored = reading.plain;
+    }
     std::string refused;
-    if (const Kind kind = cellBytes(text, bytes, refused); kind != Kind::None) {
+    if (const Kind kind = cellBytes(stored, bytes, refused); kind != Kind::None) {
       CsvProblem found = problem(kind, line, f + 1, text);
-      if (kind == Kind::NotInCodePage) found.text = refused;
+      if (kind == Kind::NotInCodePage || kind == Kind::ControlCharacter) found.text = refused;
       return found;
     }
-    if (!bytes.empty() && isNumberColumn(rules[size_t(f - 1)]) && !parseDecimal(bytes))
-      return problem(Kind::NotANumber, line, f + 1, text);
-    table.setText(row, f, std::move(bytes));
+    if (number && !parseDecimal(bytes)) return problem(Kind::NotANumber, line, f + 1, text);
+    return {};
   }
-  return {};
-}
+
+  void noteConverted(int line, const QString& written, const QString& stored) {
+    if (!summary_) return;
+    if (summary_->convertedNumbers++ > 0) return;
+    summary_->firstConverted = written.toStdString();
+    summary_->firstConvertedTo = stored.toStdString();
+    summary_->firstConvertedLine = line;
+  }
+
+  const TableInfo& info_;
+  std::span<const FieldRule> rules_;
+  TableData& table_;
+  CsvReadSummary* summary_;
+  std::vector<int> lineOfRow_;
+  CsvNumbers numbers_;
+  bool plainNumbers_ = false;
+};
 
 }  // namespace
 
@@ -161,10 +256,17 @@ std::string composeCsv(int page, const TableData& table) {
   return kByteOrderMark + text.toUtf8().toStdString();
 }
 
-CsvProblem parseCsv(int page, std::string_view bytes, TableData& table) {
+namespace {
+
+// Reads `bytes` into `table` (see parseCsv). With `badRows`, a row that
+// cannot be read is listed there (by its row number) and the reading goes on.
+CsvProblem readCsv(int page, std::string_view bytes, TableData& table, CsvReadSummary* summary,
+                   std::vector<int>* badRows) {
   const TableInfo& info = gridInfo(page);
   table = TableData(info.records, info.fields);
-  const QString text = decodeFile(bytes);
+  if (summary) *summary = {};
+  QString text;
+  if (CsvProblem undecodable = decodeFile(bytes, text); undecodable.kind != Kind::None) return undecodable;
 
   QStringList fields;
   int line = 0;
@@ -177,17 +279,62 @@ CsvProblem parseCsv(int page, std::string_view bytes, TableData& table) {
       break;
     }
   }
-  if (!separator) return problem(Kind::NoHeadings, 1, 0);
+  if (!separator) return problem(Kind::NoHeadings, 1, 0, likelySeparator(text));
 
+  // Every row first: whether "1,250" is 1250 or 1.25 depends on the others.
   DelimitedRecords records(text, *separator);
   records.next(fields, line, badQuotes);  // the headings
-  std::vector<int> lineOfRow(size_t(info.records) + 1, 0);
+  std::vector<CsvRow> rows;
   while (records.next(fields, line, badQuotes)) {
     if (badQuotes) return problem(Kind::BadQuotes, line, 0);
-    if (isBlankRow(fields)) continue;
-    if (CsvProblem found = readRow(info, fields, line, lineOfRow, table); found.kind != Kind::None) return found;
+    if (!isBlankRow(fields)) rows.push_back({line, fields});
+  }
+  RowReader reader(info, table, summary);
+  for (const CsvRow& row : rows) reader.observe(row);
+  for (const CsvRow& row : rows) reader.plan(row);
+  for (const CsvRow& row : rows) {
+    CsvProblem found = reader.read(row);
+    if (found.kind == Kind::None) continue;
+    if (!badRows) return found;
+    badRows->push_back(rowNumber(row.fields[0], info.records));
   }
   return {};
+}
+
+}  // namespace
+
+CsvProblem parseCsv(int page, std::string_view bytes, TableData& table, CsvReadSummary* summary) {
+  return readCsv(page, bytes, table, summary, nullptr);
+}
+
+std::vector<int> csvRowsNotReadBack(int page, const TableData& table) {
+  TableData again;
+  std::vector<int> bad;
+  readCsv(page, composeCsv(page, table), again, nullptr, &bad);
+  for (int r = 1; r <= table.records(); ++r) {
+    if (std::find(bad.begin(), bad.end(), r) != bad.end()) continue;
+    for (int f = 1; f <= table.fields(); ++f)
+      if (again.text(r, f) != table.text(r, f)) {
+        bad.push_back(r);
+        break;
+      }
+  }
+  std::sort(bad.begin(), bad.end());
+  return bad;
+}
+
+std::string unseenAsCodes(const std::string& utf8) {
+  QString shown;
+  for (char32_t c : QString::fromStdString(utf8).toUcs4()) {
+    const QChar::Category category = QChar::category(c);
+    const bool unseen = category == QChar::Other_Control || category == QChar::Other_Format ||
+                        (QChar::isSpace(c) && c != U' ');
+    if (unseen)
+      shown += QStringLiteral("0x%1").arg(uint(c), c > 0xFF ? 4 : 2, 16, QChar(u'0')).toUpper().replace(u'X', u'x');
+    else
+      shown += QString::fromUcs4(&c, 1);
+  }
+  return shown.toStdString();
 }
 
 }  // namespace ks

@@ -14,6 +14,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ks {
 
@@ -25,15 +26,22 @@ class TableData;
 struct CsvProblem {
   enum class Kind {
     None,
-    NoHeadings,         // the first line is not the page's headings (another table's file?)
+    NoHeadings,         // the first line is not the page's headings (another table's file?);
+                        // `text`: the separator its first line seems to use, if any
+    Utf16,              // the file is UTF-16 text
+    NotUtf8,            // a UTF-8 file (its headings are) whose line `line` is not UTF-8
     BadQuotes,          // a quoted field without its closing quote, or text after it
     BadRowNumber,       // not a row number of the page (`text`)
     RepeatedRow,        // the row number came before, on line `earlierLine`
     ExtraField,         // a non-empty field beyond the page's columns
-    ControlCharacter,   // a line break, tab or other control character in a text (codec/SendableText.h)
+    ControlCharacter,   // a line break, tab or other control character (`text`) in a text (codec/SendableText.h)
     Semicolon,          // ";" in a text: it separates the fields of a record
     NotInCodePage,      // `text` is a character Windows-1251 cannot hold
     NotANumber,         // a price or quantity that is not a number (`text`)
+    GroupedNumber,      // a number with a thousands separator whose reading is not certain
+    SpreadsheetError,   // a spreadsheet's error value ("#NAME?", "Err:509")
+    Exponent,           // a code or number in exponent notation (digits lost)
+    DateInCode,         // a code turned into a date
   };
   Kind kind = Kind::None;
   int line = 0;
@@ -43,16 +51,38 @@ struct CsvProblem {
   bool operator==(const CsvProblem&) const = default;
 };
 
+// What a CSV file that was read needed beyond the plain reading.
+struct CsvReadSummary {
+  int convertedNumbers = 0;  // numbers whose thousands separators were removed
+  std::string firstConverted;    // UTF-8: the first of them as written ...
+  std::string firstConvertedTo;  // ... and as stored
+  int firstConvertedLine = 0;
+};
+
 // The CSV of grid page `page` (0 to 4) holding `table`, as the bytes of the
 // file. Throws std::out_of_range for a page that is not a grid page.
 std::string composeCsv(int page, const TableData& table);
 
 // Reads the bytes of a CSV file into `table`, which must have the shape of
 // grid page `page` and is emptied first. On a problem `table` holds a part of
-// the file and must be thrown away.
-CsvProblem parseCsv(int page, std::string_view bytes, TableData& table);
+// the file and must be thrown away. `summary`, when given, learns what was
+// converted.
+CsvProblem parseCsv(int page, std::string_view bytes, TableData& table, CsvReadSummary* summary = nullptr);
+
+// The rows of `table` (grid page `page`) that would not read back as they
+// are from the CSV composeCsv makes of it, in order: a text the reader
+// refuses (a TAB, byte 0x98, a price "1E3", a code that looks like a date)
+// or takes otherwise. Empty when all come back.
+std::vector<int> csvRowsNotReadBack(int page, const TableData& table);
+
+// How many of those rows a message names; it gives the count of the rest.
+inline constexpr size_t kRowsNamedInMessages = 10;
 
 // The CSV heading of column `column` (1 = "Ряд"), UTF-8, for messages.
 std::string csvHeading(int page, int column);
+
+// `utf8` for a message: characters that show nothing (control and format
+// characters, U+0098, blanks other than the space) by their code, "0x1A".
+std::string unseenAsCodes(const std::string& utf8);
 
 }  // namespace ks

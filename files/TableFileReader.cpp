@@ -2,10 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <optional>
 #include <vector>
 
+#include "files/FileBytes.h"
 #include "files/LineReader.h"
 #include "files/TableFileFormat.h"
 #include "workspace/TableWorkspace.h"
@@ -74,19 +75,18 @@ LoadResult readParameters(LineReader& reader, TableData& staging, const std::fun
 LoadResult loadTableFile(const std::filesystem::path& path, int page, TableWorkspace& workspace,
                          const std::function<void(int record)>& progress) {
   const TableInfo& info = tableInfo(page);
-  // Only a plain file: opening a pipe would wait for a writer that may never come.
-  std::error_code ec;
-  const auto type = std::filesystem::status(path, ec).type();
-  if (type == std::filesystem::file_type::directory)
-    return failure(LoadResult::Status::CannotOpen, 0, {}, errorText(EISDIR));
-  if (!ec && type != std::filesystem::file_type::regular)
-    return failure(LoadResult::Status::CannotOpen, 0, {}, "not a regular file");
-
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return failure(LoadResult::Status::CannotOpen, 0, {}, errorText(errno));
+  FileBytes file = readFileBytes(path);
+  if (file.status == FileBytes::Status::CannotOpen)
+    return failure(LoadResult::Status::CannotOpen, 0, {}, std::move(file.systemError));
+  if (file.status == FileBytes::Status::TooLarge) return failure(LoadResult::Status::TooLarge, 0);
+  if (const TextEncoding encoding = guessTextEncoding(file.bytes); encoding != TextEncoding::Cp1251) {
+    LoadResult wrong = failure(LoadResult::Status::WrongEncoding, 0);
+    wrong.encoding = encoding;
+    return wrong;
+  }
 
   try {
+    std::istringstream in(std::move(file.bytes));
     LineReader reader(in);
     // A complete grid load sets every field, so its staging table can start
     // empty; boxes without a value keep their text, so parameters start as is.

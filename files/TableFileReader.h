@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/TableFileStart.h"
+#include "files/TextEncoding.h"
 
 namespace ks {
 
@@ -20,6 +21,10 @@ struct LoadResult {
     CutShort,    // the file ended, or an empty line came, at `record`
     BadFormat,   // a grid line of `record` has too few fields, or the read failed (systemError)
     NotATableFile,  // the first line starts with a byte-order mark or CSV headings (`foreign`)
+    TooLarge,    // larger than any table (files/FileBytes.h); nothing read
+    // Not Windows-1251 text: `encoding` says what it is (files/TextEncoding.h).
+    // Shown and sent, its letters would become other letters.
+    WrongEncoding,
   };
   Status status = Status::Ok;
   int record = 0;         // 1-based record where it failed; 0 with Ok and CannotOpen
@@ -29,6 +34,7 @@ struct LoadResult {
   // Parameter pages: the values the line held (boxes after them keep their
   // text).
   int values = 0;
+  TextEncoding encoding = TextEncoding::Cp1251;  // WrongEncoding
 };
 
 // Loads table `page` (0 to 7) of `workspace` from `path`. A file whose first

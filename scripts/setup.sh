@@ -17,6 +17,8 @@ PACKAGES=(
   ansible-core
   # the sanitizer suite's symbolizer and the fuzz targets' compiler
   clang-14 libclang-rt-14-dev llvm-14
+  # the spreadsheet round trip of the CSV files (soffice, headless)
+  libreoffice-calc-nogui
 )
 
 missing_packages() {

@@ -169,7 +169,7 @@ TransferResult TransferEngine::clearPage(int page) {
   frontEnd_.setControlEnabled(TransferControl::Stop, true);
   setControls(frontEnd_,
               {TransferControl::Clear, TransferControl::Read, TransferControl::Write, TransferControl::Save,
-               TransferControl::Open},
+               TransferControl::Open, TransferControl::PageControl},
               false);
   state_.progressCount = 0;
   state_.deviceRecord = 0;
@@ -190,11 +190,11 @@ TransferResult TransferEngine::clearPage(int page) {
   });
   TransferResult result;
   if (attempts_.lost()) {
-    result = endLostConnection(page, false, true);
+    result = endLostConnection(page, true, true);
     result.givenUp = refused;
   } else {
     const bool aborted = state_.abortRequested;
-    finishTransfer(page, messages::transferEnd(TransferKind::Clear, aborted, refused), false);
+    finishTransfer(page, messages::transferEnd(TransferKind::Clear, aborted, refused), true);
     result = outcome(aborted, refused);
   }
   result.lastRecordDone = lastDone;

@@ -11,7 +11,7 @@ std::optional<QString> FileDialog::execute(UserDialogs& dialogs, int page) {
   const FileDialogTexts& texts = fileDialogTexts(page);
   FileDialogRequest request;
   request.filter = texts.filter;
-  request.fileName = fileName_;
+  request.fileName = fileName(page);
   if (kind_ == Kind::Save) {
     request.title = texts.saveTitle;
     request.defaultExtension = texts.defaultExtension;
@@ -25,7 +25,7 @@ std::optional<QString> FileDialog::execute(UserDialogs& dialogs, int page) {
   // Made absolute before the current directory moves.
   QString path = QDir::cleanPath(QFileInfo(*chosen).absoluteFilePath());
   if (kind_ == Kind::Save) path = withDefaultExtension(path, request.defaultExtension);
-  fileName_ = path;
+  setFileName(page, path);
   // A folder that does not exist leaves the current directory where it is;
   // opening or creating the file then fails with its own message.
   QDir::setCurrent(QFileInfo(path).absolutePath());

@@ -1,13 +1,15 @@
 #pragma once
 // OpenDialog1 and SaveDialog1, the main window's file dialogs, shown through
 // the dialog seam. Each lives as long as the window and keeps the name of the
-// file last chosen in it. A completed dialog makes the chosen file's folder
+// file last chosen in it (the save dialog one for each page). A completed dialog makes the chosen file's folder
 // the program's current directory, where the save dialog starts next time.
 
 #include <QString>
+#include <array>
 #include <optional>
 
 #include "ui/UserDialogs.h"
+#include "workspace/Catalogue.h"
 
 namespace ks {
 
@@ -24,13 +26,17 @@ class FileDialog {
   // page's one), or nullopt when the operator cancelled, which changes nothing.
   std::optional<QString> execute(UserDialogs& dialogs, int page);
 
-  // The name offered in the name field next time.
-  const QString& fileName() const { return fileName_; }
-  void setFileName(const QString& name) { fileName_ = name; }
+  // The name offered in the name field next time on page `page`: the open
+  // dialog offers the file last chosen in it on any page, the save dialog
+  // the file last chosen on that page (each page's own file).
+  const QString& fileName(int page) const { return fileNames_.at(slot(page)); }
+  void setFileName(int page, const QString& name) { fileNames_.at(slot(page)) = name; }
 
  private:
+  size_t slot(int page) const { return kind_ == Kind::Open ? 0 : size_t(page); }
+
   Kind kind_;
-  QString fileName_;
+  std::array<QString, kPageCount> fileNames_;
 };
 
 // `path` with "." and `extension` added when its file name has no dot in it;

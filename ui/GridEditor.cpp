@@ -14,9 +14,11 @@ namespace ks {
 namespace {
 
 const QString kCaption = QStringLiteral("KS740Cfg");
-// An undo history holds at most this many steps; a step of a loaded
-// articles table holds two copies of it.
+// An undo history holds at most this many steps, and this much memory: a
+// step holds the cells it changed, so a loaded articles table that changed
+// every cell takes some 7 MB.
 constexpr int kUndoLimit = 100;
+constexpr size_t kUndoBytes = 64 * 1024 * 1024;
 // A refused paste names this many cells.
 constexpr int kNamedCells = 3;
 
@@ -28,8 +30,7 @@ GridEditor::GridEditor(TableWorkspace& workspace, std::array<StringGrid*, 5> gri
                        std::function<UserDialogs&()> dialogs, QObject* parent)
     : QObject(parent), workspace_(workspace), grids_(grids), dialogs_(std::move(dialogs)) {
   for (int page = 0; page < kFirstParameterPage; ++page) {
-    stacks_[size_t(page)] = std::make_unique<QUndoStack>();
-    stacks_[size_t(page)]->setUndoLimit(kUndoLimit);
+    stacks_[size_t(page)] = std::make_unique<EditHistory>(kUndoLimit, kUndoBytes);
     StringGrid* g = grids_[size_t(page)];
     connect(g, &StringGrid::commandKey, this, [this, page](GridCommand command) { run(page, command); });
     g->gridModel().setEditStore(
@@ -110,17 +111,35 @@ void GridEditor::paste(int page) {
   if (!editable(page)) return;
   const auto block = grid(page).selectedBlock();
   if (!block) return;
-  const std::vector<std::vector<QString>> rows = blockRows(QGuiApplication::clipboard()->text());
+  std::vector<std::vector<QString>> rows = blockRows(QGuiApplication::clipboard()->text());
   const TableInfo& info = tableInfo(page);
+  const int roomRecords = info.records - block->firstRecord + 1;
+  const int roomFields = info.fields - block->firstField + 1;
+  dropCopiedRowNumbers(rows, block->firstRecord, roomFields);
+  // A block that does not fit is refused: cut at the table's edge, a row
+  // copied with one column too many would shift every value into the next
+  // column, and numbers in the wrong columns would still be accepted.
+  const int width = blockWidth(rows);
+  if (int(rows.size()) > roomRecords || width > roomFields) {
+    say(QStringLiteral("Вставка не выполнена: блок %1 × %2 (рядов × столбцов) не помещается в таблицу: от ряда %3, "
+                       "столбца «%4» до её края %5 × %6.\nТаблица не изменена.")
+            .arg(rows.size())
+            .arg(width)
+            .arg(block->firstRecord)
+            .arg(heading(page, block->firstField))
+            .arg(roomRecords)
+            .arg(roomFields),
+        DialogIcon::Warning);
+    return;
+  }
   std::vector<CellText> texts;
   QStringList refused;
   int refusedCount = 0;
   CellBlock pasted{block->firstRecord, block->firstField, block->firstRecord, block->firstField};
-  // The block grows down and right from the first selected cell and is cut
-  // at the edges of the table.
-  for (size_t i = 0; i < rows.size() && block->firstRecord + int(i) <= info.records; ++i) {
+  // The block grows down and right from the first selected cell.
+  for (size_t i = 0; i < rows.size(); ++i) {
     const int record = block->firstRecord + int(i);
-    for (size_t j = 0; j < rows[i].size() && block->firstField + int(j) <= info.fields; ++j) {
+    for (size_t j = 0; j < rows[i].size(); ++j) {
       const int field = block->firstField + int(j);
       pasted.lastRecord = std::max(pasted.lastRecord, record);
       pasted.lastField = std::max(pasted.lastField, field);
@@ -146,7 +165,7 @@ void GridEditor::paste(int page) {
         DialogIcon::Warning);
     return;
   }
-  push(page, std::move(texts), QStringLiteral("Вставка"));
+  push(page, std::move(texts));
   grid(page).selectBlock(pasted);
 }
 
@@ -158,7 +177,7 @@ void GridEditor::deleteSelection(int page) {
   for (int r = block->firstRecord; r <= block->lastRecord; ++r)
     for (int f = block->firstField; f <= block->lastField; ++f)
       if (!workspace_.text(page, r, f).empty()) texts.push_back({r, f, {}});
-  push(page, std::move(texts), QStringLiteral("Удаление"));
+  push(page, std::move(texts));
 }
 
 void GridEditor::undo(int page) {
@@ -170,19 +189,34 @@ void GridEditor::redo(int page) {
 }
 
 void GridEditor::storeTyped(int page, int record, int field, std::string text) {
-  push(page, {{record, field, std::move(text)}}, QStringLiteral("Ввод"));
+  push(page, {{record, field, std::move(text)}});
 }
 
 void GridEditor::tableLoaded(int page, TableData before) {
   if (before == workspace_.table(page)) return;
-  history(page).push(new ReplaceTableCommand(workspace_, page, std::move(before), QStringLiteral("Открытие файла")));
+  history(page).push(std::make_unique<ReplaceTableCommand>(workspace_, page, before));
 }
 
 void GridEditor::clearHistory(int page) { history(page).clear(); }
 
-void GridEditor::push(int page, std::vector<CellText> texts, const QString& name) {
+void GridEditor::push(int page, std::vector<CellText> texts) {
   if (texts.empty()) return;
-  history(page).push(new SetCellsCommand(workspace_, page, std::move(texts), name));
+  history(page).push(std::make_unique<SetCellsCommand>(workspace_, page, std::move(texts)));
+}
+
+int blockWidth(const std::vector<std::vector<QString>>& rows) {
+  size_t width = 0;
+  for (const std::vector<QString>& row : rows) width = std::max(width, row.size());
+  return int(width);
+}
+
+void dropCopiedRowNumbers(std::vector<std::vector<QString>>& rows, int firstRecord, int roomFields) {
+  // Only a block one column too wide: a column of codes that happen to equal
+  // the row numbers is data, and fits.
+  if (rows.empty() || blockWidth(rows) != roomFields + 1) return;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].empty() || rows[i][0].trimmed() != QString::number(firstRecord + int(i))) return;
+  for (std::vector<QString>& row : rows) row.erase(row.begin());
 }
 
 QString blockText(const std::vector<std::vector<QString>>& rows) {

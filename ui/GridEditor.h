@@ -8,7 +8,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QUndoStack>
 #include <array>
 #include <functional>
 #include <memory>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "ui/CellEditCommands.h"
+#include "ui/EditHistory.h"
 #include "ui/GridCommand.h"
 #include "ui/UserDialogs.h"
 #include "workspace/TableWorkspace.h"
@@ -50,18 +50,18 @@ class GridEditor : public QObject {
   // After a read from the register: the page's history no longer applies.
   void clearHistory(int page);
 
-  QUndoStack& history(int page) { return *stacks_.at(size_t(page)); }
+  EditHistory& history(int page) { return *stacks_.at(size_t(page)); }
 
  private:
   StringGrid& grid(int page) const { return *grids_.at(size_t(page)); }
   bool editable(int page) const;
-  void push(int page, std::vector<CellText> texts, const QString& name);
+  void push(int page, std::vector<CellText> texts);
   void say(const QString& text, DialogIcon icon);
 
   TableWorkspace& workspace_;
   std::array<StringGrid*, 5> grids_;
   std::function<UserDialogs&()> dialogs_;
-  std::array<std::unique_ptr<QUndoStack>, 5> stacks_;
+  std::array<std::unique_ptr<EditHistory>, 5> stacks_;
   QString lastQuery_;
 };
 
@@ -71,5 +71,12 @@ QString blockText(const std::vector<std::vector<QString>>& rows);
 // A block copied from a spreadsheet (or plain text) as rows of cells. A
 // final line break ends the last row, not a new empty one.
 std::vector<std::vector<QString>> blockRows(const QString& text);
+// The number of cells of the block's widest row.
+int blockWidth(const std::vector<std::vector<QString>>& rows);
+// A block pasted at record `firstRecord` with `roomFields` columns left,
+// one column too wide, whose first column holds exactly the numbers of the
+// rows it lands on: a spreadsheet row copied with its "Ряд" column. That
+// column is dropped.
+void dropCopiedRowNumbers(std::vector<std::vector<QString>>& rows, int firstRecord, int roomFields);
 
 }  // namespace ks

@@ -109,15 +109,18 @@ void StringGrid::fitHeadings() {
   model_.setHeadingFonts(Qt::Vertical, {smallerToFit(rows->font(), widestRowLabel_, rows->width() - margin)});
 }
 
-void StringGrid::setEditable(bool editable) {
-  if (!editable && state() == QAbstractItemView::EditingState) {
-    // What was typed into an open editor is stored before the lock closes it.
-    // The view's editors are the direct children of its viewport.
-    for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      commitData(editor);
-      closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
+void StringGrid::commitEditor() {
+  if (state() != QAbstractItemView::EditingState) return;
+  // The view's editors are the direct children of its viewport.
+  for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
   }
+}
+
+void StringGrid::setEditable(bool editable) {
+  // What was typed into an open editor is stored before the lock closes it.
+  if (!editable) commitEditor();
   model_.setEditable(editable);
 }
 

@@ -33,6 +33,8 @@ class StringGrid : public QTableView {
   void setColumnWidths(const std::vector<int>& widths);
 
   void setEditable(bool editable);
+  // Stores the text of an open cell editor, as Enter would, and closes it.
+  void commitEditor();
   bool editable() const { return model_.editable(); }
 
   // The first visible data row (1 = record 1). The value is kept at once;

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "files/FileBytes.h"
 #include "files/TableFileFormat.h"
 #include "workspace/Catalogue.h"
 #include "workspace/Cp1251.h"
@@ -25,6 +26,18 @@ QString notStorableDetail(const SaveResult& result) {
       .arg(result.field);
 }
 
+// The system's own reason (a full disk, a read-only file) on a line of its own.
+FileMessage withReason(FileMessage message, const std::string& systemError) {
+  if (!systemError.empty()) message.text += QStringLiteral("\nПричина: ") + QString::fromLocal8Bit(systemError);
+  return message;
+}
+
+FileMessage tooLargeMessage() {
+  return {QStringLiteral("Файл больше %1 МБ — больше любой таблицы ЭККА. Это не файл таблицы.")
+              .arg(kLargestTableFile / (1024 * 1024)),
+          QStringLiteral("Неверный формат файла")};
+}
+
 QString heading(int page, int column) { return QString::fromStdString(csvHeading(page, column)); }
 
 QString csvPlace(int page, const CsvProblem& problem) {
@@ -34,19 +47,37 @@ QString csvPlace(int page, const CsvProblem& problem) {
   return place;
 }
 
+// Where a spreadsheet program's import dialog lets the column be text.
+const QString kOpenAsText =
+    QStringLiteral("Откройте CSV в электронной таблице, задав этому столбцу тип «Текст», и сохраните снова.");
+
+QString separatorName(const QString& separator) {
+  return separator == u"\t" ? QStringLiteral("табуляцией") : QStringLiteral("знаком «%1»").arg(separator);
+}
+
+QString noHeadingsText(int page, const CsvProblem& problem) {
+  QStringList headings;
+  for (int column = 1; column <= tableInfo(page).fields + 1; ++column) headings << heading(page, column);
+  const QString separator = QString::fromStdString(problem.text);
+  const QString fields =
+      separator.isEmpty() ? QString() : QStringLiteral(" (поля в ней разделены %1)").arg(separatorName(separator));
+  return QStringLiteral("Первая строка файла%1 — не заголовки столбцов страницы «%2»:\n%3\n"
+                        "Возможно, это файл другой таблицы.")
+      .arg(fields, QString::fromUtf8(tableInfo(page).caption), headings.join(u';'));
+}
+
 QString csvProblemText(int page, const CsvProblem& problem) {
   using Kind = CsvProblem::Kind;
   const QString place = csvPlace(page, problem);
-  const QString text = QString::fromStdString(problem.text);
+  const QString text = QString::fromStdString(unseenAsCodes(problem.text));
   switch (problem.kind) {
     case Kind::None: break;
-    case Kind::NoHeadings: {
-      QStringList headings;
-      for (int column = 1; column <= tableInfo(page).fields + 1; ++column) headings << heading(page, column);
-      return QStringLiteral("Первая строка файла — не заголовки столбцов страницы «%1»:\n%2\n"
-                            "Возможно, это файл другой таблицы.")
-          .arg(QString::fromUtf8(tableInfo(page).caption), headings.join(u';'));
-    }
+    case Kind::NoHeadings: return noHeadingsText(page, problem);
+    case Kind::Utf16:
+      return QStringLiteral("Файл записан в кодировке UTF-16. Сохраните его как CSV в кодировке UTF-8.");
+    case Kind::NotUtf8:
+      return place + QStringLiteral(": файл в кодировке UTF-8, но эта строка — нет (файл повреждён или собран "
+                                    "из частей в разных кодировках).");
     case Kind::BadQuotes:
       return place + QStringLiteral(": кавычки поля не закрыты, или после закрывающей кавычки идёт текст.");
     case Kind::BadRowNumber:
@@ -55,11 +86,29 @@ QString csvProblemText(int page, const CsvProblem& problem) {
       return place + QStringLiteral(": ряд %1 уже был в строке %2.").arg(text).arg(problem.earlierLine);
     case Kind::ExtraField: return place + QStringLiteral(": у таблицы нет такого столбца («%1»).").arg(text);
     case Kind::ControlCharacter:
-      return place + QStringLiteral(": управляющие символы (перевод строки, табуляция) в тексте недопустимы.");
+      return place + QStringLiteral(": управляющий символ %1 (перевод строки, табуляция, ...) в тексте недопустим.")
+                         .arg(text);
     case Kind::Semicolon: return place + QStringLiteral(": знак «;» в тексте недопустим: он разделяет поля записи.");
     case Kind::NotInCodePage:
       return place + QStringLiteral(": знак «%1» нельзя записать в кодировке Windows-1251.").arg(text);
     case Kind::NotANumber: return place + QStringLiteral(": «%1» — не число.").arg(text);
+    case Kind::GroupedNumber:
+      return place + QStringLiteral(": «%1» — число с разделителем тысяч, и по файлу не понять, какой знак в нём "
+                                    "десятичный. Сохраните столбец без разделителя тысяч (формат 0 или 0,00).")
+                         .arg(text);
+    case Kind::SpreadsheetError:
+      return place + QStringLiteral(": «%1» — значение ошибки электронной таблицы, а не данные. Исправьте ячейку "
+                                    "(текст, начинающийся с «=», открывайте без вычисления формул) и сохраните "
+                                    "CSV снова.")
+                         .arg(text);
+    case Kind::Exponent:
+      return place + QStringLiteral(": «%1» — число в экспоненциальной записи: электронная таблица потеряла его "
+                                    "цифры. ")
+                         .arg(text) +
+             kOpenAsText;
+    case Kind::DateInCode:
+      return place + QStringLiteral(": «%1» — дата: электронная таблица приняла код за дату. ").arg(text) +
+             kOpenAsText;
   }
   return place;
 }
@@ -68,15 +117,40 @@ QString csvProblemText(int page, const CsvProblem& problem) {
 
 FileMessage csvLoadFailureMessage(int page, const CsvLoadResult& result) {
   if (result.status == CsvLoadResult::Status::CannotOpen)
-    return {kOpenErrorText, QStringLiteral("Файл отсутствует или неверный формат")};
+    return withReason({kOpenErrorText, QStringLiteral("Файл отсутствует или неверный формат")}, result.systemError);
+  if (result.status == CsvLoadResult::Status::TooLarge) return tooLargeMessage();
   return {csvProblemText(page, result.problem) + QStringLiteral("\nТаблица не изменена."),
           QStringLiteral("Неверный формат файла")};
+}
+
+FileMessage csvNotReadBackQuestion(const std::vector<int>& rows) {
+  QStringList named;
+  for (size_t i = 0; i < rows.size() && i < kRowsNamedInMessages; ++i) named << QString::number(rows[i]);
+  const QString more = rows.size() > kRowsNamedInMessages ? QStringLiteral(", …") : QString();
+  return {QStringLiteral("Ряды %1%2 (всего %3) не прочитаются из этого CSV обратно такими, как в таблице: в них "
+                         "управляющий символ, байт 0x98, число вида 1E3 или код вида даты.\n"
+                         "Сохранить всё равно?")
+              .arg(named.join(QStringLiteral(", ")), more)
+              .arg(rows.size()),
+          QStringLiteral("Сохранить как CSV"), DialogButtons::YesNo};
+}
+
+std::optional<FileMessage> csvSummaryMessage(const CsvLoadResult& result) {
+  const CsvReadSummary& summary = result.summary;
+  if (summary.convertedNumbers == 0) return std::nullopt;
+  return FileMessage{QStringLiteral("Числа с разделителем тысяч прочитаны без него: %1 (первое — в строке %2: "
+                                    "«%3» → %4).")
+                         .arg(summary.convertedNumbers)
+                         .arg(summary.firstConvertedLine)
+                         .arg(QString::fromStdString(summary.firstConverted),
+                              QString::fromStdString(summary.firstConvertedTo)),
+                     QStringLiteral("Файл прочитан")};
 }
 
 FileMessage loadFailureMessage(const LoadResult& result) {
   switch (result.status) {
     case LoadResult::Status::CannotOpen:
-      return {kOpenErrorText, QStringLiteral("Файл отсутствует или неверный формат")};
+      return withReason({kOpenErrorText, QStringLiteral("Файл отсутствует или неверный формат")}, result.systemError);
     case LoadResult::Status::CutShort:
       return {QStringLiteral("Конец файла! \n В файле неверное число записей!"),
               QStringLiteral("Незапланированный конец файла")};
@@ -86,25 +160,33 @@ FileMessage loadFailureMessage(const LoadResult& result) {
                    : QStringLiteral("Строка 1 — заголовки столбцов CSV")) +
                   QStringLiteral(": это не файл таблицы (файл CSV открывается как «CSV (*.csv)»).\nТаблица не изменена."),
               QStringLiteral("Неверный формат файла")};
+    case LoadResult::Status::TooLarge: return tooLargeMessage();
+    case LoadResult::Status::WrongEncoding:
+      return {QStringLiteral("Файл записан в кодировке %1, а файлы таблиц — в Windows-1251: его буквы были бы "
+                             "показаны и записаны в ЭККА другими буквами. Сохраните файл в кодировке Windows-1251 "
+                             "(или откройте его как CSV).")
+                  .arg(result.encoding == TextEncoding::Utf16 ? QStringLiteral("UTF-16") : QStringLiteral("UTF-8")),
+              QStringLiteral("Неверный формат файла")};
     case LoadResult::Status::BadFormat:
     case LoadResult::Status::Ok:
       break;
   }
-  return {QStringLiteral("Ошибка чтения данных в файл ") + fromCp1251(result.firstChar),
-          QStringLiteral("Неверный формат файла")};
+  return withReason({QStringLiteral("Ошибка чтения данных в файл ") + fromCp1251(result.firstChar),
+                     QStringLiteral("Неверный формат файла")},
+                    result.systemError);
 }
 
 FileMessage saveFailureMessage(const SaveResult& result) {
   switch (result.status) {
     case SaveResult::Status::CannotOpen:
-      return {kOpenErrorText, kSaveCaption, DialogButtons::OkCancel};
+      return withReason({kOpenErrorText, kSaveCaption, DialogButtons::OkCancel}, result.systemError);
     case SaveResult::Status::NotStorable:
       return {kWriteErrorText + u'\n' + notStorableDetail(result), kSaveCaption, DialogButtons::OkCancel};
     case SaveResult::Status::WriteFailed:
     case SaveResult::Status::Ok:
       break;
   }
-  return {kWriteErrorText, kSaveCaption, DialogButtons::OkCancel};
+  return withReason({kWriteErrorText, kSaveCaption, DialogButtons::OkCancel}, result.systemError);
 }
 
 FileMessage withFileName(FileMessage message, const QString& path) {

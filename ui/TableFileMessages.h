@@ -3,6 +3,8 @@
 // and buttons a failed load or save shows.
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 #include "files/CsvFile.h"
 #include "files/TableFileReader.h"
@@ -32,5 +34,13 @@ FileMessage withFileName(FileMessage message, const QString& path);
 // The box for a CSV file that was not loaded into grid page `page`: where in
 // the file and why, and that the table was not changed.
 FileMessage csvLoadFailureMessage(int page, const CsvLoadResult& result);
+
+// The question before a CSV save when `rows` (ascending, not empty) would
+// not read back as they are: the first ten and the count.
+FileMessage csvNotReadBackQuestion(const std::vector<int>& rows);
+
+// The notice after a CSV file was loaded with numbers converted (their
+// thousands separators removed), or nullopt when nothing was.
+std::optional<FileMessage> csvSummaryMessage(const CsvLoadResult& result);
 
 }  // namespace ks

@@ -18,6 +18,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "link/Ecr.h"
 #include "transfer/TransferMessages.h"
@@ -124,7 +125,11 @@ void TForm1::connectHandlers() {
 
 bool TForm1::event(QEvent* event) {
   const bool handled = QWidget::event(event);
-  if (event->type() == QEvent::WindowActivate) guarded(this, &TForm1::FormActivate);
+  if (event->type() == QEvent::WindowActivate) {
+    guarded(this, &TForm1::FormActivate);
+    // After the activation, so that a notice box does not come inside it.
+    QTimer::singleShot(0, this, [this] { guarded(this, &TForm1::checkFilesOnDisk); });
+  }
   return handled;
 }
 
@@ -176,16 +181,28 @@ void TForm1::PageControl1Change() {
   }
   // Only a grid write can leave records out; a parameter page is one record.
   OnlyChangedBox->setEnabled(isGridPage(PageControl1->currentIndex()));
-  Button2->setEnabled(true);
-  Button3->setEnabled(true);
+  // A transfer keeps the files locked, whatever switched the page.
+  Button2->setEnabled(!transferRunning_);
+  Button3->setEnabled(!transferRunning_);
   showFileLabel();
 }
 
 void TForm1::showFileLabel() {
-  const QString path = QString::fromStdString(workspace_.loadedFileLabel(activePage()));
-  Label5->setText(path);
+  const int page = activePage();
+  const QString path = QString::fromStdString(workspace_.loadedFileLabel(page));
+  // The page's tab shows a "*" while the page differs from what was last
+  // kept; when what was kept (a write, a read) is not what the file holds,
+  // or someone else changed the file, the label says so.
+  QString sign;
+  if (pageFiles_.changedOnDisk(page))
+    sign = QStringLiteral("  — файл изменён на диске");
+  else if (pageFiles_.replacedByAnother(page))
+    sign = QStringLiteral("  — файл заменён таблицей другой страницы");
+  else if (!workspace_.isChanged(page) && pageFiles_.fileDiffers(page, workspace_.table(page)))
+    sign = QStringLiteral("  — файл старше таблицы");
+  Label5->setText(path + sign);
   // A long path is cut at the label's end; the whole of it is the hint.
-  Label5->setToolTip(path.trimmed());
+  Label5->setToolTip(path.trimmed() + sign);
 }
 
 void TForm1::Button1Click() { close(); }

@@ -21,6 +21,7 @@
 #include "transfer/TransferEngine.h"
 #include "transfer/TransferState.h"
 #include "ui/FileDialog.h"
+#include "ui/PageFiles.h"
 #include "ui/UserDialogs.h"
 #include "workspace/TableWorkspace.h"
 
@@ -77,6 +78,13 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   // on (nothing changed, Discard, or saved), false on Cancel or a save that
   // did not happen.
   bool keepChanges(int page);
+  // Before closing: when the page's file holds other texts than the page
+  // (it was written or read since), asks whether to save the page to it.
+  // True when the caller may go on.
+  bool keepFile(int page);
+  // Tells of each page's file that was changed on the disk by someone else
+  // since this window opened or saved it, once per change (on activation).
+  void checkFilesOnDisk();
 
   // Shows an error that escaped a handler, with its text.
   void reportError(const QString& text);
@@ -185,7 +193,7 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   void noticeLostLine();
   // Runs one of the engine's operations and notes it in the journal; then
   // whatever Disconnect or Close asked for while it ran.
-  void runTransfer(const char* operation, bool onlyChanged, TransferResult (TransferEngine::*run)());
+  TransferResult runTransfer(const char* operation, bool onlyChanged, TransferResult (TransferEngine::*run)());
   // While the probe searches for the register: the wait cursor and a busy bar.
   void showSearching(bool searching);
   void stopBarAnimation();
@@ -201,9 +209,14 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   void journal(const char* operation, int page, bool onlyChanged, const TransferResult& result);
   void refuseEdit(const QString& reason);
   void openCsv(int page, const QString& path, FileProgress& progress);
+  // Whether a save of `page` may replace `path`: asks when it is another
+  // page's file, a file this page did not open or save, or was changed on the
+  // disk since.
+  bool mayReplaceFile(int page, const QString& path);
   QWidget* control(TransferControl control) const;
 
   TableWorkspace workspace_;
+  PageFiles pageFiles_;
   std::unique_ptr<UserDialogs> dialogs_;
   GridEditor* gridEditor_ = nullptr;
   std::array<StringGrid*, 5> grids_{};

@@ -3,8 +3,10 @@
 // lost by closing the window, opening a file or reading the register.
 
 #include <QCloseEvent>
+#include <QStringList>
 #include <QTabWidget>
 
+#include "ui/StringGrid.h"
 #include "ui/Unit1.h"
 
 namespace ks {
@@ -20,7 +22,9 @@ QString changesQuestion(int page) {
 
 void TForm1::showChangedMark(int page) {
   const QString caption = QString::fromUtf8(tableInfo(page).caption);
-  PageControl1->setTabText(page, workspace_.isChanged(page) ? caption + kChangedMark : caption);
+  // A page whose file another page's save replaced is marked as well.
+  const bool marked = workspace_.isChanged(page) || pageFiles_.replacedByAnother(page);
+  PageControl1->setTabText(page, marked ? caption + kChangedMark : caption);
 }
 
 bool TForm1::keepChanges(int page) {
@@ -43,12 +47,46 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // Text typed into a cell and not yet stored counts as an edit, whichever
+  // way the window is closed (the desktop's close does not take the focus
+  // from the editor, as the button does).
+  for (StringGrid* g : grids_) g->commitEditor();
   for (int page = 0; page < kPageCount; ++page) {
-    if (keepChanges(page)) continue;
+    if (keepChanges(page) && keepFile(page)) continue;
     event->ignore();
     return;
   }
   event->accept();
+}
+
+bool TForm1::keepFile(int page) {
+  if (workspace_.isChanged(page) || !pageFiles_.fileDiffers(page, workspace_.table(page))) return true;
+  const QString question =
+      QStringLiteral("Сохранить таблицу «%1» в её файл?\n\nВ файле не то, что в таблице (таблица записана в ЭККА "
+                     "или прочитана из неё, или файл заменён другой страницей):\n%2")
+          .arg(QString::fromUtf8(tableInfo(page).caption), pageFiles_.path(page).value_or(QString()));
+  switch (dialogs_->messageBox(question, QString(), DialogIcon::Warning, DialogButtons::SaveDiscardCancel)) {
+    case DialogAnswer::Save: return savePage(page);
+    case DialogAnswer::Discard: return true;
+    default: return false;
+  }
+}
+
+void TForm1::checkFilesOnDisk() {
+  if (transferRunning_) return;
+  QStringList told;
+  for (int page = 0; page < kPageCount; ++page) {
+    if (!pageFiles_.newDiskChange(page)) continue;
+    const QString path = pageFiles_.path(page).value_or(QString());
+    if (told.contains(path)) continue;
+    told << path;
+    dialogs_->messageBox(QStringLiteral("Файл «%1» изменён или удалён на диске после того, как это окно его "
+                                        "открыло или сохранило. Таблица «%2» в окне осталась прежней; «Открыть» "
+                                        "прочитает файл заново.")
+                             .arg(path, QString::fromUtf8(tableInfo(page).caption)),
+                         QString(), DialogIcon::Warning, DialogButtons::Ok);
+  }
+  showFileLabel();
 }
 
 }  // namespace ks

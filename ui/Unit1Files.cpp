@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <exception>
@@ -73,7 +74,8 @@ void TForm1::openCsv(int page, const QString& path, FileProgress& progress) {
     result.systemError = e.what();
   }
   const bool complete = result.status == CsvLoadResult::Status::Ok;
-  progress.finish(result.status != CsvLoadResult::Status::CannotOpen, complete);
+  progress.finish(result.status != CsvLoadResult::Status::CannotOpen && result.status != CsvLoadResult::Status::TooLarge,
+                  complete);
   if (!complete) {
     showFileMessage(*dialogs_, withFileName(csvLoadFailureMessage(page, result), path));
     return;
@@ -81,10 +83,14 @@ void TForm1::openCsv(int page, const QString& path, FileProgress& progress) {
   gridEditor_->tableLoaded(page, std::move(before));
   workspace_.markUnchanged(page);
   workspace_.setLoadedFileLabel(page, path.toStdString());
+  pageFiles_.remember(page, path, workspace_.table(page));
+  SaveDialog1.setFileName(page, path);
   showFileLabel();
+  if (const auto notice = csvSummaryMessage(result)) showFileMessage(*dialogs_, withFileName(*notice, path));
 }
 
 void TForm1::Button3Click() {
+  if (transferRunning_) return;
   const int page = activePage();
   if (!keepChanges(page)) return;
   const std::optional<QString> path = OpenDialog1.execute(*dialogs_, page);
@@ -104,12 +110,15 @@ void TForm1::Button3Click() {
   LoadResult result;
   try {
     result = loadTableFile(filePath(*path), page, workspace_, onRecord);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     result.status = LoadResult::Status::BadFormat;  // no line to quote
+    result.systemError = e.what();
   }
   const bool complete = result.status == LoadResult::Status::Ok;
   if (complete && !isGridPage(page)) repaint();
-  progress.finish(result.status != LoadResult::Status::CannotOpen, complete);
+  progress.finish(result.status != LoadResult::Status::CannotOpen && result.status != LoadResult::Status::TooLarge &&
+                      result.status != LoadResult::Status::WrongEncoding,
+                  complete);
   if (!complete) {
     showFileMessage(*dialogs_, withFileName(loadFailureMessage(result), *path));
     return;
@@ -117,25 +126,39 @@ void TForm1::Button3Click() {
   if (before) gridEditor_->tableLoaded(page, std::move(*before));
   workspace_.markUnchanged(page);
   workspace_.setLoadedFileLabel(page, path->toStdString());
+  pageFiles_.remember(page, *path, workspace_.table(page));
+  SaveDialog1.setFileName(page, *path);
   showFileLabel();
 }
 
 void TForm1::Button2Click() { savePage(activePage()); }
 
 bool TForm1::savePage(int page) {
+  if (transferRunning_) return false;
   const std::optional<QString> path = SaveDialog1.execute(*dialogs_, page);
-  if (!path) return false;
+  if (!path || !mayReplaceFile(page, *path)) return false;
+  const bool csv = isGridPage(page) && isCsvPath(filePath(*path));
+  if (csv) {
+    const std::vector<int> rows = csvRowsNotReadBack(page, workspace_.table(page));
+    if (!rows.empty()) {
+      const FileMessage question = csvNotReadBackQuestion(rows);
+      if (dialogs_->messageBox(question.text, question.caption, DialogIcon::Warning, question.buttons) !=
+          DialogAnswer::Yes)
+        return false;
+    }
+  }
   repaint();
 
   FileProgress progress(*this);
   SaveResult result;
   try {
-    if (isGridPage(page) && isCsvPath(filePath(*path)))
+    if (csv)
       result = saveCsvFile(filePath(*path), page, workspace_);
     else
       result = saveTableFile(filePath(*path), page, workspace_, [&progress](int record) { progress.record(record); });
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     result.status = SaveResult::Status::WriteFailed;
+    result.systemError = e.what();
   }
   const bool complete = result.status == SaveResult::Status::Ok;
   progress.finish(result.status != SaveResult::Status::CannotOpen, complete);
@@ -144,12 +167,40 @@ bool TForm1::savePage(int page) {
     showFileMessage(*dialogs_, withFileName(saveFailureMessage(result), *path));
     return false;
   }
-  SaveDialog1.setFileName({});
   workspace_.markUnchanged(page);
   // The label showing the saved file is the sign that the save happened.
   workspace_.setLoadedFileLabel(page, path->toStdString());
+  // Another page that showed this file does not hold what it holds now.
+  for (int other = 0; other < kPageCount; ++other) {
+    if (other == page || !pageFiles_.shows(other, *path)) continue;
+    pageFiles_.replacedByAnotherPage(other);
+    showChangedMark(other);
+  }
+  pageFiles_.remember(page, *path, workspace_.table(page));
+  showChangedMark(page);
   showFileLabel();
   return true;
+}
+
+// A save replaces without a question only the file this page was opened
+// from or saved to, and only while nobody else changed it on the disk.
+bool TForm1::mayReplaceFile(int page, const QString& path) {
+  // A folder or a missing file: the save itself says what becomes of it.
+  if (!QFileInfo(path).isFile()) return true;
+  QString question;
+  if (const std::optional<int> other = pageFiles_.pageShowing(path, page))
+    question = QStringLiteral("Файл «%1» — файл страницы «%2».\nЗаменить его таблицей «%3»?")
+                   .arg(path, QString::fromUtf8(tableInfo(*other).caption), QString::fromUtf8(tableInfo(page).caption));
+  else if (!pageFiles_.shows(page, path))
+    question = QStringLiteral("%1 уже существует.\nХотите заменить его?").arg(QFileInfo(path).fileName());
+  else if (pageFiles_.changedOnDisk(page))
+    question = QStringLiteral("Файл «%1» изменён на диске после того, как это окно его открыло или сохранило.\n"
+                              "Заменить его?")
+                   .arg(path);
+  else
+    return true;
+  return dialogs_->messageBox(question, QStringLiteral("Сохранить"), DialogIcon::Warning, DialogButtons::YesNo) ==
+         DialogAnswer::Yes;
 }
 
 }  // namespace ks

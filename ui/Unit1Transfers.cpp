@@ -32,10 +32,10 @@ void TForm1::Button9Click() {
   const int page = activePage();
   // Without a register the read only says so; with one, it replaces the page.
   if (transferRunning_ || (ecrNumber > 0 && !keepChanges(page))) return;
-  runTransfer("read", false, &TransferEngine::read);
-  // The rows now hold what the register holds; earlier edits cannot be undone
-  // over them.
-  if (isGridPage(page)) gridEditor_->clearHistory(page);
+  const TransferResult result = runTransfer("read", false, &TransferEngine::read);
+  // The rows read now hold what the register holds; earlier edits cannot be
+  // undone over them. A read refused before it started changed nothing.
+  if (isGridPage(page) && !result.transferred.empty()) gridEditor_->clearHistory(page);
 }
 
 void TForm1::Button4Click() {
@@ -49,10 +49,10 @@ void TForm1::Button4Click() {
 
 void TForm1::Button8Click() { runTransfer("clear", false, &TransferEngine::clear); }
 
-void TForm1::runTransfer(const char* operation, bool onlyChanged, TransferResult (TransferEngine::*run)()) {
+TransferResult TForm1::runTransfer(const char* operation, bool onlyChanged, TransferResult (TransferEngine::*run)()) {
   // One transfer at a time: a parameter page's transfer keeps its buttons
   // enabled while the window repaints during its exchange.
-  if (transferRunning_) return;
+  if (transferRunning_) return {};
   const int page = activePage();
   TransferEngine transfer = engine();
   struct Running {
@@ -76,6 +76,9 @@ void TForm1::runTransfer(const char* operation, bool onlyChanged, TransferResult
     case AfterTransfer::Close: close(); break;
     case AfterTransfer::Nothing: break;
   }
+  // The page may hold what its file does not any more.
+  showFileLabel();
+  return result;
 }
 
 // Only what reached the line is noted: a refused or declined operation sent
@@ -121,6 +124,8 @@ void TForm1::showEncodingProblems(const std::vector<RecordEncodingProblem>& prob
                         [this, problems](int entry) {
                           const RecordEncodingProblem& problem = problems.at(size_t(entry));
                           StringGrid* g = grid(problem.page);
+                          // During a transfer the page stays where the transfer runs.
+                          if (transferRunning_) return;
                           if (ParameterPage* boxes = parameterPage(problem.page)) {
                             PageControl1->setCurrentIndex(problem.page);
                             boxes->box(std::max(problem.field, 1))->setFocus();

@@ -124,6 +124,17 @@ void BM_ExportArticlesCsv(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 
+// The export as a save does it: the rows that would not read back checked first.
+void BM_ExportArticlesCsvChecked(benchmark::State& state) {
+  const TableWorkspace ws = fullArticles();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    if (!csvRowsNotReadBack(kArticlesPage, ws.table(kArticlesPage)).empty()) state.SkipWithError("rows refused");
+    bytes = composeCsv(kArticlesPage, ws.table(kArticlesPage)).size();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
 void BM_ImportArticlesCsv(benchmark::State& state) {
   const TableWorkspace ws = fullArticles();
   const std::string csv = composeCsv(kArticlesPage, ws.table(kArticlesPage));
@@ -183,6 +194,7 @@ BENCHMARK(BM_CompareArticles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndCompareArticleFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNothingInArticles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportArticlesCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportArticlesCsvChecked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportArticlesCsv)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,7 +12,7 @@ TableData fullArticlesTable() {
     const std::string n = std::to_string(r);
     t.setText(r, 1, n);
     t.setText(r, 2, name);
-    t.setText(r, 3, n + ".75");
+    t.setText(r, 3, n + ",75");
     t.setText(r, 4, "1" + n + ",125");
     t.setText(r, 5, "12");
     t.setText(r, 6, "34");

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <cstdio>
+#include <unistd.h>
 
 #include "bench/support/FullArticles.h"
 #include "ui/GridEditor.h"
@@ -65,6 +67,37 @@ void BM_UndoPaste1000x3(benchmark::State& state) {
   }
 }
 
+// The resident memory of the process, in bytes.
+long residentBytes() {
+  long pages = 0, resident = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// 100 whole-table loads of the articles page, each changing every cell
+// (two full price lists in turn): what the page's undo history holds.
+void BM_UndoOfWholeTableLoads(benchmark::State& state) {
+  TableData a = fullArticlesTable();
+  TableData b = a;
+  for (int r = 1; r <= b.records(); ++r)
+    for (int f = 1; f <= b.fields(); ++f) b.setText(r, f, a.text(r, f) + "1");
+  for (auto _ : state) {
+    TForm1 form;
+    const long before = residentBytes();
+    for (int step = 0; step < 100; ++step) {
+      TableData previous = form.workspace().table(kArticlesPage);
+      form.workspace().replaceTable(kArticlesPage, step % 2 ? a : b);
+      form.gridEditor().tableLoaded(kArticlesPage, std::move(previous));
+    }
+    state.counters["history_MB"] = double(form.gridEditor().history(kArticlesPage).bytes()) / (1 << 20);
+    state.counters["steps"] = form.gridEditor().history(kArticlesPage).count();
+    state.counters["resident_growth_MB"] = double(residentBytes() - before) / (1 << 20);
+  }
+}
+
 void BM_FindNextInFullArticles(benchmark::State& state) {
   TForm1 form;
   auto dialogs = std::make_unique<FindDialogs>();
@@ -86,6 +119,7 @@ void BM_FindNextInFullArticles(benchmark::State& state) {
 BENCHMARK(BM_Paste1000x3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoPaste1000x3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNextInFullArticles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoOfWholeTableLoads)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace ks

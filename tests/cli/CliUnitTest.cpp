@@ -157,6 +157,10 @@ TEST(Convert, TableFileToCsvAndBackWithoutARegister) {
     const char* says;
   };
   writeFile(folder / "bad.csv", "Ряд;Пароль;Имя;Разрешение\r\n3;1;A;1\r\n30;1;B;1\r\n");
+  std::string utf8Operators;
+  for (int r = 1; r <= 20; ++r) utf8Operators += "1;Олена;1;\r\n";
+  writeFile(folder / "utf8.opr", utf8Operators);
+  writeFile(folder / "prices.csv", "Ряд;Код;Название;Цена;Количество;Отдел;Группа;Налог;Тип;КНЛ;Штрих-код\r\n1;7;Tea;980\r\n2;8;Cake;\"1,250\"\r\n");
   const Case refused[] = {
       {{"convert", "ops.opr", "copy.opr"}, "one of each"},
       {{"convert", "a.csv", "b.csv"}, "one of each"},
@@ -164,6 +168,9 @@ TEST(Convert, TableFileToCsvAndBackWithoutARegister) {
       {{"convert", "ops.csv", "svc.slu"}, "parameter record"},
       {{"convert", "bad.csv", "bad.opr"}, "bad.csv: line 3, column Ряд: \"30\" is not a row number from 1 to 20"},
       {{"convert", "missing.opr", "m.csv"}, "cannot open missing.opr"},
+      {{"convert", "utf8.opr", "utf8.csv"}, "utf8.opr: the file is UTF-8 text, but table files are Windows-1251"},
+      {{"convert", "prices.csv", "prices.art"},
+       "prices.csv: line 3, column Цена: \"1,250\" is a number with a thousands separator"},
   };
   for (const Case& c : refused) {
     const CtlResult r = runCtl(folder, c.arguments);

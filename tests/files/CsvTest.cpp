@@ -116,8 +116,8 @@ TEST_F(CsvTest, RefusedFileSaysWhereAndLeavesTheTable) {
   const std::string h = kBom + kOperatorsHeadings;
   const RefusedCase cases[] = {
       {"departments file on the operators page", 1, kBom + "Ряд;Название отдела (22 символа)\r\n1;A\r\n",
-       Kind::NoHeadings, 1, 0, ""},
-      {"no heading line", 1, "1;111;Anna;1\r\n", Kind::NoHeadings, 1, 0, ""},
+       Kind::NoHeadings, 1, 0, ";"},
+      {"no heading line", 1, "1;111;Anna;1\r\n", Kind::NoHeadings, 1, 0, ";"},
       {"empty file", 1, "", Kind::NoHeadings, 1, 0, ""},
       {"row number out of range", 1, h + "21;1;A;1\r\n", Kind::BadRowNumber, 2, 1, "21"},
       {"row number not a number", 1, h + "1;1;A;1\r\nx;1;A;1\r\n", Kind::BadRowNumber, 3, 1, "x"},
@@ -125,7 +125,7 @@ TEST_F(CsvTest, RefusedFileSaysWhereAndLeavesTheTable) {
       {"field beyond the columns", 1, h + "1;1;A;1;extra\r\n", Kind::ExtraField, 2, 5, "extra"},
       {"unclosed quote", 1, h + "1;\"1;A;1\r\n2;1;A;1\r\n", Kind::BadQuotes, 2, 0, ""},
       {"text after a closing quote", 1, h + "1;\"1\"x;A;1\r\n", Kind::BadQuotes, 2, 0, ""},
-      {"line break in a quoted text", 1, h + "1;1;\"A\r\nB\";1\r\n", Kind::ControlCharacter, 2, 3, "A\r\nB"},
+      {"line break in a quoted text", 1, h + "1;1;\"A\r\nB\";1\r\n", Kind::ControlCharacter, 2, 3, "\r"},
       {"semicolon in a quoted text", 1, h + "1;1;\"A;B\";1\r\n", Kind::Semicolon, 2, 3, "A;B"},
       {"character outside the code page", 1, h + "1;1;Ω-Team;1\r\n", Kind::NotInCodePage, 2, 3, "Ω"},
       {"price that is not a number", 0,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "files/FileBytes.h"
 #include "files/TableFileReader.h"
 #include "workspace/Cp1251.h"
 #include "workspace/TableWorkspace.h"
@@ -155,6 +156,40 @@ TEST_F(TableFileReaderTest, CyrillicPathAndNulBytes) {
   const auto path = folder.write("Таблиці касові/відділи.otd", lines(20, name + ";\r\n"));
   ASSERT_EQ(loadTableFile(path, 3, ws).status, Status::Ok);
   EXPECT_EQ(ws.text(3, 20, 1), name);
+}
+
+TEST_F(TableFileReaderTest, TextInAnotherEncodingIsRefused) {
+  struct Case {
+    const char* what;
+    int page;
+    std::string bytes;
+    Status status;
+    TextEncoding encoding;
+  };
+  const Case cases[] = {
+      {"departments in UTF-8", 3, lines(20, "Молоко 1;\r\n"), Status::WrongEncoding, TextEncoding::Utf8},
+      {"UTF-8 with a byte-order mark", 1, "\xEF\xBB\xBF" + lines(20, "1;Анна;1;\r\n"), Status::WrongEncoding,
+       TextEncoding::Utf8},
+      {"UTF-16", 3, std::string("M\0o\0;\0\r\0\n\0", 10), Status::WrongEncoding, TextEncoding::Utf16},
+      // Windows-1251 Cyrillic is not UTF-8; a short text that could be either is taken as it is.
+      {"departments in Windows-1251", 3, lines(20, cp1251("Молоко 1;\r\n")), Status::Ok, TextEncoding::Cp1251},
+      {"two letters that are UTF-8 as well", 3, lines(19, "D;\r\n") + cp1251("Рё;\r\n"), Status::Ok,
+       TextEncoding::Cp1251},
+      {"plain ASCII", 3, lines(20, "Milk;\r\n"), Status::Ok, TextEncoding::Cp1251},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LoadResult result = load(c.bytes, c.page);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.encoding, c.encoding);
+    if (c.status != Status::Ok) expectUnchanged(c.page);
+  }
+}
+
+TEST_F(TableFileReaderTest, FileLargerThanAnyTableIsRefusedBySize) {
+  const LoadResult result = load(std::string(kLargestTableFile + 1, ';'), 3);
+  EXPECT_EQ(result.status, Status::TooLarge);
+  expectUnchanged(3);
 }
 
 TEST_F(TableFileReaderTest, HugeOrBinaryFilesEndInAnOrderlyWay) {

@@ -63,7 +63,7 @@ class GridEditingTest : public QObject {
   void goToRow_data();
   void goToRow();
   void copyAndPasteABlock();
-  void pasteIsClippedToTheTable();
+  void pasteThatDoesNotFitIsRefused();
   void pasteWithARefusedCellChangesNothing();
   void deleteEmptiesTheSelection();
   void undoAndRedoTypingPasteDeleteAndLoad();
@@ -144,15 +144,30 @@ void GridEditingTest::copyAndPasteABlock() {
   QCOMPARE(cell(kPayments, 3, 1), QString());
 }
 
-void GridEditingTest::pasteIsClippedToTheTable() {
+// A block that does not fit is refused whole; a spreadsheet row copied with
+// its "Ряд" column is pasted without it.
+void GridEditingTest::pasteThatDoesNotFitIsRefused() {
+  const TableData before = form->workspace().table(kOperators);
   QGuiApplication::clipboard()->setText(q("a\tb\tc\nd\te\tf\ng\th\ti"));
   grid(kOperators).selectCell(19, 2);
   key(kOperators, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(cell(kOperators, 19, 2), q("a"));
-  QCOMPARE(cell(kOperators, 19, 3), q("b"));
-  QCOMPARE(cell(kOperators, 20, 3), q("e"));
-  QCOMPARE(cell(kOperators, 20, 1), QString());
-  QVERIFY(dialogs->texts().isEmpty());
+  QVERIFY(form->workspace().table(kOperators) == before);
+  QCOMPARE(dialogs->texts(),
+           QStringList{q("Вставка не выполнена: блок 3 × 3 (рядов × столбцов) не помещается в таблицу: от ряда 19, "
+                         "столбца «Имя» до её края 2 × 2.\nТаблица не изменена.")});
+
+  QGuiApplication::clipboard()->setText(q("5\t7\tTea\t12.50\t1\t1\t1\t1\t0\t0\t4820000000001\n"
+                                          "6\t8\tCake\t3.20\t1\t1\t1\t1\t0\t0\t4820000000002"));
+  grid(kArticles).selectCell(5, 1);
+  key(kArticles, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(cell(kArticles, 5, 1), q("7"));
+  QCOMPARE(cell(kArticles, 6, 3), q("3.20"));
+  QCOMPARE(cell(kArticles, 6, 10), q("4820000000002"));
+  // The same rows pasted elsewhere: the first column is not their row numbers.
+  grid(kArticles).selectCell(8, 1);
+  key(kArticles, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(cell(kArticles, 8, 1), QString());
+  QCOMPARE(dialogs->texts().size(), 2);
 }
 
 void GridEditingTest::pasteWithARefusedCellChangesNothing() {

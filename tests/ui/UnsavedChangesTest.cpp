@@ -104,6 +104,25 @@ class UnsavedChangesTest : public QObject {
     QCOMPARE(QFileInfo::exists(file("kassa.opr")), answers.first() == DialogAnswer::Save && !saveDialogCancelled);
   }
 
+  // Alt+F4 or the title bar's close while a cell editor holds typed text:
+  // the text is an edit, asked about before the other changed pages.
+  void closeCommitsAnOpenCellEditorFirst() {
+    edit(kOperators, 1, 2, QStringLiteral("Анна"));
+    form->PageControl1->setCurrentIndex(kDepartments);
+    StringGrid* grid = form->grid(kDepartments);
+    grid->setCurrentIndex(grid->gridModel().index(0, 0));
+    grid->edit(grid->currentIndex());
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("Хліб"));
+    dialogs->answers.assign({DialogAnswer::Discard, DialogAnswer::Cancel});
+    form->close();  // as the window manager's close does
+    QVERIFY(form->isVisible());
+    QCOMPARE(dialogs->texts(), (QStringList{question("Операторы"), question("Отделы")}));
+    QCOMPARE(form->workspace().text(kDepartments, 1, 1), cp1251("Хліб"));
+    QCOMPARE(tab(kDepartments), QStringLiteral("Отделы*"));
+  }
+
   void closeWithNothingChangedAsksNothing() {
     edit(kOperators, 1, 2, QStringLiteral("Анна"));
     edit(kOperators, 1, 2, QString());

@@ -71,6 +71,9 @@ class FileHandlersTest : public QObject {
   void defaultExtension();
   void saveNameField();
   void csvOnAGridPage();
+  void savingOverAnotherFileAsksFirst();
+  void fileOlderThanThePage();
+  void fileChangedOnDisk();
   void currentDirectory();
   void fileLabelOfEachPage();
 
@@ -207,8 +210,8 @@ void FileHandlersTest::csvOnAGridPage() {
   write("bad.csv", q("Ряд;Название отдела (22 символа)\r\n1;Кава\r\n2;Чай\tзелёный\r\n").toUtf8());
   open(kDepartments, path("bad.csv"));
   QCOMPARE(dialogs_->texts(),
-           QStringList{q("Строка 3, столбец «Название отдела (22 символа)»: управляющие символы (перевод строки, "
-                         "табуляция) в тексте недопустимы.\nТаблица не изменена.\nФайл: ") +
+           QStringList{q("Строка 3, столбец «Название отдела (22 символа)»: управляющий символ 0x09 (перевод строки, "
+                         "табуляция, ...) в тексте недопустим.\nТаблица не изменена.\nФайл: ") +
                        path("bad.csv")});
   QCOMPARE(dialogs_->shown.at(0).caption, q("Неверный формат файла"));
   QVERIFY(form_->workspace().table(kDepartments) == before);
@@ -216,10 +219,116 @@ void FileHandlersTest::csvOnAGridPage() {
 
   // The articles CSV on the departments page is refused by its headings.
   form_->workspace().replaceTable(kArticles, sampleTable(form_->workspace(), kArticles));
+  dialogs_->answers.push_back(DialogAnswer::Yes);  // its texts in the price columns would not read back
   save(kArticles, path("articles.csv"));
   open(kDepartments, path("articles.csv"));
-  QVERIFY(dialogs_->texts().last().startsWith(q("Первая строка файла — не заголовки столбцов страницы «Отделы»")));
+  QVERIFY(dialogs_->texts().last().startsWith(
+      q("Первая строка файла (поля в ней разделены знаком «;») — не заголовки столбцов страницы «Отделы»")));
   QVERIFY(form_->workspace().table(kDepartments) == before);
+
+  // Thousands separators removed where the file shows its decimal mark: said so.
+  write("prices.csv", q("Ряд;Код;Название;Цена;Количество;Отдел;Группа;Налог;Тип;КНЛ;Штрих-код\r\n"
+                        "1;7;Tea;\"1,250.50\"\r\n").toUtf8());
+  open(kArticles, path("prices.csv"));
+  QCOMPARE(dialogs_->texts().last(),
+           q("Числа с разделителем тысяч прочитаны без него: 1 (первое — в строке 2: «1,250.50» → 1250.50).\nФайл: ") +
+               path("prices.csv"));
+  QCOMPARE(form_->workspace().text(kArticles, 1, 3), std::string("1250.50"));
+
+  // A table that would not read back as it is from a CSV: asked first.
+  form_->workspace().setText(kDepartments, 4, 1, "A\tB");
+  dialogs_->shown.clear();
+  save(kDepartments, path("tab.csv"));  // answered No
+  QCOMPARE(dialogs_->texts(),
+           QStringList{q("Ряды 4 (всего 1) не прочитаются из этого CSV обратно такими, как в таблице: в них "
+                         "управляющий символ, байт 0x98, число вида 1E3 или код вида даты.\n"
+                         "Сохранить всё равно?")});
+  QCOMPARE(dialogs_->shown.front().buttons, DialogButtons::YesNo);
+  QVERIFY(!QFileInfo::exists(path("tab.csv")));
+  dialogs_->answers.push_back(DialogAnswer::Yes);
+  save(kDepartments, path("tab.csv"));
+  QVERIFY(QFileInfo::exists(path("tab.csv")));
+}
+
+// Saving over a file another page shows, or any existing file the page did
+// not open or save, asks first; the other page is marked; each page's save
+// dialog offers its own file.
+void FileHandlersTest::savingOverAnotherFileAsksFirst() {
+  const QString deps = write("shared.otd", repeat(20, "Dep;\r\n"));
+  const QString other = write("other.opr", "old\r\n");
+  open(kDepartments, deps);
+  form_->workspace().setText(kOperators, 1, 2, "Anna");
+
+  save(kOperators, deps);  // answered No
+  QCOMPARE(dialogs_->texts(), QStringList{q("Файл «%1» — файл страницы «Отделы».\nЗаменить его таблицей «Операторы»?")
+                                              .arg(deps)});
+  QCOMPARE(read(deps), repeat(20, "Dep;\r\n"));
+  save(kOperators, other);  // answered No
+  QCOMPARE(dialogs_->texts().last(), q("other.opr уже существует.\nХотите заменить его?"));
+  QCOMPARE(read(other), QByteArray("old\r\n"));
+
+  dialogs_->answers.push_back(DialogAnswer::Yes);
+  save(kOperators, deps);
+  QVERIFY(read(deps).startsWith(";Anna;;\r\n"));
+  QCOMPARE(form_->PageControl1->tabText(kDepartments), q("Отделы*"));
+  form_->PageControl1->setCurrentIndex(kDepartments);
+  QCOMPARE(form_->Label5->text(), deps + q("  — файл заменён таблицей другой страницы"));
+
+  // Its own file again: no question. Each page's dialog offers its own file.
+  const size_t questions = dialogs_->shown.size();
+  save(kOperators, deps);
+  QCOMPARE(dialogs_->shown.size(), questions);
+  QCOMPARE(dialogs_->fileRequests.back().fileName, deps);
+  save(kDepartments, std::nullopt);
+  QCOMPARE(dialogs_->fileRequests.back().fileName, deps);
+}
+
+// A page kept by a write (or a read) whose file holds other texts: the label
+// says so, and Close asks about the file.
+void FileHandlersTest::fileOlderThanThePage() {
+  const QString deps = write("deps.otd", repeat(20, "Dep;\r\n"));
+  open(kDepartments, deps);
+  form_->workspace().setText(kDepartments, 1, 1, "New");
+  form_->workspace().markRecordUnchanged(kDepartments, 1);  // as a write does
+  form_->PageControl1->setCurrentIndex(kOperators);
+  form_->PageControl1->setCurrentIndex(kDepartments);
+  QCOMPARE(form_->PageControl1->tabText(kDepartments), q("Отделы"));
+  QCOMPARE(form_->Label5->text(), deps + q("  — файл старше таблицы"));
+
+  dialogs_->answers.push_back(DialogAnswer::Cancel);
+  form_->close();
+  QVERIFY(form_->isVisible());
+  QCOMPARE(dialogs_->texts(),
+           QStringList{q("Сохранить таблицу «Отделы» в её файл?\n\nВ файле не то, что в таблице (таблица записана "
+                         "в ЭККА или прочитана из неё, или файл заменён другой страницей):\n") +
+                       deps});
+  // Saved: the file holds the page again.
+  dialogs_->answers.push_back(DialogAnswer::Save);
+  dialogs_->fileNames.push_back(deps);
+  form_->close();
+  QVERIFY(!form_->isVisible());
+  QVERIFY(read(deps).startsWith("New;\r\n"));
+}
+
+// A file changed on the disk by someone else: told once when the window is
+// activated, and asked before a save replaces it.
+void FileHandlersTest::fileChangedOnDisk() {
+  const QString deps = write("deps.otd", repeat(20, "Dep;\r\n"));
+  open(kDepartments, deps);
+  form_->checkFilesOnDisk();
+  QVERIFY(dialogs_->shown.empty());
+  write("deps.otd", repeat(20, "Other department;\r\n"));
+  form_->checkFilesOnDisk();
+  form_->checkFilesOnDisk();
+  QCOMPARE(dialogs_->texts(),
+           QStringList{q("Файл «%1» изменён или удалён на диске после того, как это окно его открыло или сохранило. "
+                         "Таблица «Отделы» в окне осталась прежней; «Открыть» прочитает файл заново.")
+                           .arg(deps)});
+  QCOMPARE(form_->Label5->text(), deps + q("  — файл изменён на диске"));
+  save(kDepartments, deps);  // answered No
+  QCOMPARE(dialogs_->texts().last(),
+           q("Файл «%1» изменён на диске после того, как это окно его открыло или сохранило.\nЗаменить его?").arg(deps));
+  QVERIFY(read(deps).startsWith("Other department;"));
 }
 
 void FileHandlersTest::cancelChangesNothing() {
@@ -234,8 +343,8 @@ void FileHandlersTest::cancelChangesNothing() {
   QCOMPARE(QDir::currentPath(), startFolder_);
   QVERIFY(dialogs_->shown.empty());
   QCOMPARE(QDir(startFolder_).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
-  QCOMPARE(form_->OpenDialog1.fileName(), QString());
-  QCOMPARE(form_->SaveDialog1.fileName(), QString());
+  QCOMPARE(form_->OpenDialog1.fileName(kDepartments), QString());
+  QCOMPARE(form_->SaveDialog1.fileName(kDepartments), QString());
 }
 
 void FileHandlersTest::roundTripOfEveryPage_data() {
@@ -341,8 +450,10 @@ void FileHandlersTest::failedOpenKeepsTheTable_data() {
   const QString badLine = q("Ошибка чтения данных в файл ");
   const QString formatCaption = q("Неверный формат файла");
 
-  QTest::newRow("missing file") << kOperators << "missing.opr" << QByteArray() << cannotOpen << missingCaption << 42;
-  QTest::newRow("a folder") << kOperators << "start" << QByteArray() << cannotOpen << missingCaption << 42;
+  QTest::newRow("missing file") << kOperators << "missing.opr" << QByteArray()
+                                << cannotOpen + q("\nПричина: No such file or directory") << missingCaption << 42;
+  QTest::newRow("a folder") << kOperators << "start" << QByteArray() << cannotOpen + q("\nПричина: Is a directory")
+                            << missingCaption << 42;
   QTest::newRow("file of 0 bytes") << kDepartments << "empty.otd" << QByteArray("") << endOfFile << endCaption << 0;
   QTest::newRow("short departments file")
       << kDepartments << "short.otd" << repeat(19, "Dep;\r\n") << endOfFile << endCaption << 19;
@@ -362,6 +473,11 @@ void FileHandlersTest::failedOpenKeepsTheTable_data() {
   QTest::newRow("binary file on the articles page")
       << kArticles << "picture.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20) << badLine + q("‰")
       << formatCaption << 0;
+  QTest::newRow("departments file in UTF-8")
+      << kDepartments << "utf8.otd" << repeat(20, "Молоко 1;\r\n")
+      << q("Файл записан в кодировке UTF-8, а файлы таблиц — в Windows-1251: его буквы были бы показаны и записаны "
+           "в ЭККА другими буквами. Сохраните файл в кодировке Windows-1251 (или откройте его как CSV).")
+      << formatCaption << 42;
   QTest::newRow("a line of 10 MB on the articles page")
       << kArticles << "long.art" << QByteArray(10 * 1024 * 1024, 'x') << badLine + "x" << formatCaption << 0;
 }
@@ -397,7 +513,7 @@ void FileHandlersTest::failedSaveKeepsTheOldFile_data() {
   QTest::addColumn<bool>("diskFull");
   QTest::addColumn<QString>("message");
   QTest::newRow("write fails as on a full disk") << kArticles << std::string() << true
-                                                 << q("Ошибка записи данных в файл");
+                                                 << q("Ошибка записи данных в файл\nПричина: File too large");
   QTest::newRow("a field holds a semicolon")
       << kOperators << std::string("12;34") << false
       << q("Ошибка записи данных в файл\nЗапись 1, поле 1: текст с \";\" или переводом строки не читается из файла.");
@@ -419,12 +535,13 @@ void FileHandlersTest::failedSaveKeepsTheOldFile() {
   {
     std::optional<FileSizeLimit> limit;
     if (diskFull) limit.emplace(4096);  // far less than the table
+    dialogs_->answers.push_back(DialogAnswer::Yes);  // a file this page did not open: replace it
     save(page, file);
   }
-  QCOMPARE(dialogs_->shown.size(), size_t(1));
-  QCOMPARE(dialogs_->shown.front().text, message + q("\nФайл: ") + file);
-  QCOMPARE(dialogs_->shown.front().caption, q("Ошибка работы с файлом"));
-  QCOMPARE(dialogs_->shown.front().buttons, DialogButtons::OkCancel);
+  QCOMPARE(dialogs_->shown.size(), size_t(2));
+  QCOMPARE(dialogs_->shown.back().text, message + q("\nФайл: ") + file);
+  QCOMPARE(dialogs_->shown.back().caption, q("Ошибка работы с файлом"));
+  QCOMPARE(dialogs_->shown.back().buttons, DialogButtons::OkCancel);
   QCOMPARE(read(file), old);
   QCOMPARE(QDir(path("")).entryList(QDir::Files | QDir::Hidden), QStringList{"old.file"});
 }
@@ -443,7 +560,9 @@ void FileHandlersTest::fileThatCannotBeCreated() {
   form_->setProgressPosition(42);
   save(kDepartments, target);
   QCOMPARE(dialogs_->shown.size(), size_t(1));
-  QCOMPARE(dialogs_->shown.front().text, q("Ошибка открытия файла\nФайл: ") + target);
+  // The system's reason is named between the two.
+  QVERIFY(dialogs_->shown.front().text.startsWith(q("Ошибка открытия файла\nПричина: ")));
+  QVERIFY(dialogs_->shown.front().text.endsWith(q("\nФайл: ") + target));
   QCOMPARE(dialogs_->shown.front().caption, q("Ошибка работы с файлом"));
   QCOMPARE(dialogs_->shown.front().buttons, DialogButtons::OkCancel);
   QCOMPARE(progress(), 42);
@@ -493,7 +612,7 @@ void FileHandlersTest::saveNameField() {
   QCOMPARE(requests[0].fileName, QString());
   QCOMPARE(requests[1].fileName, blocked);  // offered again after the failure
   QCOMPARE(requests[2].fileName, blocked);  // a cancel keeps it
-  QCOMPARE(requests[3].fileName, QString());
+  QCOMPARE(requests[3].fileName, good);     // the page's own file now
   QCOMPARE(dialogs_->shown.size(), size_t(1));
 }
 
