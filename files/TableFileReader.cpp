@@ -79,6 +79,13 @@ LoadResult loadTableFile(const std::filesystem::path& path, int page, TableWorks
   if (file.status == FileBytes::Status::CannotOpen)
     return failure(LoadResult::Status::CannotOpen, 0, {}, std::move(file.systemError));
   if (file.status == FileBytes::Status::TooLarge) return failure(LoadResult::Status::TooLarge, 0);
+  // A CSV file under a table file's name is named as such, before its
+  // encoding is judged.
+  if (foreignStart(std::string_view(file.bytes).substr(0, file.bytes.find('\n'))) == ForeignStart::CsvHeadings) {
+    LoadResult result = failure(LoadResult::Status::NotATableFile, 1);
+    result.foreign = ForeignStart::CsvHeadings;
+    return result;
+  }
   if (const TextEncoding encoding = guessTextEncoding(file.bytes); encoding != TextEncoding::Cp1251) {
     LoadResult wrong = failure(LoadResult::Status::WrongEncoding, 0);
     wrong.encoding = encoding;

@@ -29,9 +29,10 @@ bool startsWithCsvHeadings(std::string_view line) {
 }  // namespace
 
 ForeignStart foreignStart(std::string_view firstLine) {
-  if (firstLine.starts_with(kByteOrderMark)) return ForeignStart::ByteOrderMark;
+  const bool mark = firstLine.starts_with(kByteOrderMark);
+  if (mark) firstLine.remove_prefix(kByteOrderMark.size());
   if (startsWithCsvHeadings(firstLine)) return ForeignStart::CsvHeadings;
-  return ForeignStart::None;
+  return mark ? ForeignStart::ByteOrderMark : ForeignStart::None;
 }
 
 }  // namespace ks

@@ -121,7 +121,7 @@ TEST(CliConnect, UsageErrorsAndBadFilesExitTwoWithNothingSent) {
       {{"--port", port, "restore", "bad"}, "operators.opr: the file ends"},
       {{"--port", port, "write", "register", "p.pak"}, "p.pak: line 1 holds 2 of the 10 values"},
       {{"--port", port, "restore", "pac"}, "receipt.pac: line 1 holds 0 of the 8 values"},
-      {{"--port", port, "restore", "csv"}, "departments.otd: line 1 starts with a UTF-8 byte-order mark"},
+      {{"--port", port, "restore", "csv"}, "departments.otd: line 1 starts with CSV column headings"},
       {{"--port", port, "write", "departments", "heading.otd"}, "heading.otd: line 1 starts with CSV column headings"},
       {{"--port", port, "write", "register", "bom.pak"}, "bom.pak: line 1 starts with a UTF-8 byte-order mark"},
       {{"--port", port, "write", "register", "bad.pak"}, "bad.pak: the record, field 1 (Номер аппарата:): \"12a\" is not"},

@@ -58,12 +58,14 @@ TEST(CliManifest, RestoreRefusesAFolderThatMixesBackupsOrHasAFailedTable) {
     SimProcess sim({"--state", folder / "state"});
     ASSERT_EQ(runCtl(folder, {"--port", sim.linkPath(), "--baud", "115200", "backup", "bk"}).exitCode, 0);
     // A whole backup restores; one of its files changed afterwards does not.
+    // (The register's default operator names are longer than the field a
+    // write sends, hence --cut.)
     SimProcess other;
-    ASSERT_EQ(runCtl(folder, {"--port", other.linkPath(), "--baud", "115200", "restore", "bk"}).exitCode, 0);
+    ASSERT_EQ(runCtl(folder, {"--port", other.linkPath(), "--baud", "115200", "--cut", "restore", "bk"}).exitCode, 0);
     const std::string saved = fileText(folder / "bk/departments.otd");
     writeFile(folder / "bk/departments.otd", departmentsFile("Edited "));
     other.clearTrace();
-    const CtlResult edited = runCtl(folder, {"--port", other.linkPath(), "restore", "bk"});
+    const CtlResult edited = runCtl(folder, {"--port", other.linkPath(), "--cut", "restore", "bk"});
     EXPECT_EQ(edited.exitCode, 2) << edited.err;
     EXPECT_TRUE(says(edited, "departments.otd")) << edited.err;
     EXPECT_FALSE(anyWriteOf(other, 10));

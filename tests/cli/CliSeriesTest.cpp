@@ -73,17 +73,24 @@ TEST_F(Series, BackupKeepsEachRegistersRecordsApart) {
   EXPECT_EQ(stored(2, kArticlesTable).at(2), fileLine(fileText(folder / "B/ecr-02/articles.art"), 2));
 }
 
-// Register 3's file holds two values of its parameter record; the others
-// must not come from register 1's file.
+// Each register gets its own parameter record; a file holding only some of
+// the values is refused before any register is written, since the others
+// would go out empty (or, once, as register 1's).
 TEST_F(Series, RestoreKeepsEachRegistersParameters) {
   start({"--ecr", "1,3"});
   makeFile("R/ecr-01/register.pak", "1;1;1;77;1;1;1;1;3;500;\r\n");
   makeFile("R/ecr-03/register.pak", "3;2;\r\n");
+  const std::string before = stored(1, kRegisterTable).at(1);
+  const CtlResult refused = run({"--ecr", "1,3", "restore", "R"});
+  EXPECT_EQ(refused.exitCode, 2) << refused.err;
+  EXPECT_TRUE(says(refused, "ecr-03/register.pak: line 1 holds 2 of the 10 values")) << refused.err;
+  EXPECT_EQ(stored(1, kRegisterTable).at(1), before);
+
+  makeFile("R/ecr-03/register.pak", "3;2;0;10;0;0;0;0;1;0;\r\n");
   const CtlResult restore = run({"--ecr", "1,3", "restore", "R"});
-  EXPECT_EQ(stored(1, kRegisterTable).at(1), "1;1;1;77;1;1;1;1;3;500;") << restore.err;
-  const std::string third = stored(3, kRegisterTable).at(1);
-  EXPECT_EQ(third.find("77;"), std::string::npos) << third << "\n" << restore.err;
-  EXPECT_EQ(third.find("500;"), std::string::npos) << third;
+  ASSERT_EQ(restore.exitCode, 0) << restore.err;
+  EXPECT_EQ(stored(1, kRegisterTable).at(1), "1;1;1;77;1;1;1;1;3;500;");
+  EXPECT_EQ(stored(3, kRegisterTable).at(1), "3;2;0;10;0;0;0;0;1;0;");
 }
 
 // One register's folder that cannot be restored, and no register is written.

@@ -384,17 +384,6 @@ TEST_F(TransferEngineTest, ClearOfAParameterPageNamesItAndWritesNothing) {
   EXPECT_EQ(frontEnd_.passes, 1);
 }
 
-// The device records of `table` for which a write request went out.
-std::vector<int> writeRequests(const Trace& trace, int table) {
-  const Bytes sent = sentBytes(trace);
-  const std::string text(sent.begin(), sent.end());
-  const std::string head = "\nW" + std::to_string(table) + ";";
-  std::vector<int> records;
-  for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1))
-    records.push_back(std::stoi(text.substr(at + head.size())));
-  return records;
-}
-
 // A read stopped after record 5, two edits: "only changed" sends the two
 // edits and none of the rows that were never read, and says so before and
 // after; a full write warns that those rows overwrite the register's records.
