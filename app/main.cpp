@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   // icon, and the window keeps the default one.
   app.setDesktopFileName(QStringLiteral("ks740cfg"));
   app.setWindowIcon(QIcon::fromTheme(QStringLiteral("ks740cfg")));
-  ks::installQtRussianTranslations(app);
+  ks::useRussianForQt(app);
   try {
     // KS740_TRACE=FILE: every byte of the line into FILE, for support. The
     // trace stays until the process ends, as the port may (its bytes are in

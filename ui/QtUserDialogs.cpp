@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include "ui/DefaultLocaleFileModel.h"
 #include "ui/ScanDialog.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -87,6 +88,10 @@ std::optional<QString> runFileDialog(QWidget* owner, const FileDialogRequest& re
     dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1).toLower() : request.defaultExtension);
   });
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  // Qt's own dialog, not the desktop's: its texts, sizes and dates are in
+  // Russian like the window's, whatever the session's language.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new DefaultLocaleFileModel(&dialog));
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst();

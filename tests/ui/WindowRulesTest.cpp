@@ -239,7 +239,7 @@ class WindowRulesTest : public QObject {
 
   // Qt's own texts: the question boxes' buttons in Russian.
   void qtTextsInRussian() {
-    QVERIFY(installQtRussianTranslations(*qApp));
+    QVERIFY(useRussianForQt(*qApp));
     QMessageBox box(QMessageBox::Question, "KS740Cfg", "?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QString("Да"));
     QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QString("Нет"));
