@@ -1,11 +1,14 @@
-// The window connected to a register whose line then goes dead (the
-// simulator is killed, as when an adapter is pulled), left idle as an
-// operator leaves it: the CPU the program uses over 10 s of its event loop.
+// The window connected to a register and left idle, as an operator leaves it
+// between jobs: the CPU the program uses over 10 s of its event loop, with
+// the line alive and with the line gone dead (the simulator killed, as when
+// an adapter is pulled).
 //
-//   IdleOnDeadLine  cpu_pct: user and system time as a percentage of one
-//                   core over the 10 s (it must stay under 1 %)
+//   IdleConnected   cpu_pct: user and system time as a percentage of one
+//                   core over the 10 s (target: under 0.1 %)
+//   IdleOnDeadLine  cpu_pct: the same after the line died (under 1 %)
 //
-// Run on demand: ./bench_ui_dead_line (not registered with CTest). Offscreen.
+// Run on demand: ./bench_ui_idle (not registered with CTest). Offscreen;
+// starts ks740sim on a pseudo-terminal.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -16,7 +19,6 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <chrono>
-#include <memory>
 
 #include "link/Ecr.h"
 #include "link/LinkTesting.h"
@@ -39,7 +41,9 @@ void runEventLoop(int milliseconds) {
   loop.exec();
 }
 
-void IdleOnDeadLine(benchmark::State& state) {
+enum class Line { Alive, Dead };
+
+void idleWindow(benchmark::State& state, Line line) {
   constexpr int kIdleMs = 10000;
   for (auto _ : state) {
     SimProcess sim;
@@ -54,7 +58,8 @@ void IdleOnDeadLine(benchmark::State& state) {
       state.SkipWithError("no register");
       return;
     }
-    ::kill(sim.pid(), SIGKILL);
+    if (line == Line::Dead) ::kill(sim.pid(), SIGKILL);
+    // What the connection or the lost line leaves to do (the panel) first.
     runEventLoop(200);
     const double before = processCpuSeconds();
     runEventLoop(kIdleMs);
@@ -65,6 +70,10 @@ void IdleOnDeadLine(benchmark::State& state) {
     resetLinkState();
   }
 }
+
+void IdleConnected(benchmark::State& state) { idleWindow(state, Line::Alive); }
+void IdleOnDeadLine(benchmark::State& state) { idleWindow(state, Line::Dead); }
+BENCHMARK(IdleConnected)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(IdleOnDeadLine)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
