@@ -15,6 +15,7 @@ PACKAGES=(
   dpkg-dev file desktop-file-utils appstream lintian groff man-db bash-completion
   # the Ansible collection: its build, its documentation check and the playbook test
   ansible-core
+  devscripts  # hardening-check, for the package's programs
   # the sanitizer suite's symbolizer and the fuzz targets' compiler
   clang-14 libclang-rt-14-dev llvm-14
   # the spreadsheet round trip of the CSV files (soffice, headless)
@@ -91,9 +92,7 @@ run_sanitized_suite() {
     sanitizer_environment "$logs"
     export QT_QPA_PLATFORM=offscreen
     cd "$SANITIZE_DIR"
-    # The package test checks packaging, not memory: the programs it runs are
-    # the ones the other tests run here.
-    ctest --output-on-failure --timeout 900 -j "$(nproc)" -E '^package$'
+    ctest --output-on-failure --timeout 900 -j "$(nproc)"
   ) || status=$?
   if compgen -G "$logs/*" >/dev/null; then
     echo "Sanitizer reports:" >&2

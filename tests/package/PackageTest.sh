@@ -3,8 +3,8 @@
 # unpacks it into a temporary root, and checks it there: the files a user
 # gets, its dependencies, the programs themselves (ks740ctl against
 # ks740sim), the manual pages against the programs' usage texts, the bash
-# completion, and the validators of desktop entries, AppStream records,
-# manual pages and Debian packages.
+# completion, the hardening of the programs, and the validators of desktop
+# entries, AppStream records, manual pages and Debian packages.
 # Usage: PackageTest.sh BUILD_DIR VERSION
 set -uo pipefail
 build=$1 version=$2
@@ -81,6 +81,15 @@ for _ in $(seq 100); do [ -e "$work/ecr" ] && break; sleep 0.1; done
 "$bin/ks740ctl" --quiet --port "$work/ecr" --ecr 7 probe >"$work/probe.log" 2>&1 ||
   fail "ks740ctl probe of the unpacked ks740sim: exit status $? ($(cat "$work/probe.log" "$work/sim.log"))"
 
+step "hardening"
+# Fortified libc calls, stack protector, read-only relocations, immediate
+# binding and PIE, as Debian builds its packages (control-flow protection is
+# not among the flags dpkg-buildflags gives on Debian 12).
+for program in ks740cfg ks740ctl ks740sim; do
+  hardening-check --nocfprotection "$bin/$program" >"$work/hardening" 2>&1 ||
+    fail "hardening-check $program: $(grep -v ': yes' "$work/hardening")"
+done
+
 step "manual pages"
 export LC_ALL=C.UTF-8
 for page in ks740cfg ks740ctl ks740sim; do
@@ -141,6 +150,8 @@ for module in table backup info; do
 done
 
 step "lintian"
-lintian --fail-on error "$deb" || fail "lintian reports errors"
+lintian --display-info --fail-on error "$deb" >"$work/lintian" 2>&1 || fail "lintian reports errors"
+cat "$work/lintian"
+! grep -q ' hardening-' "$work/lintian" || fail "lintian finds the programs not hardened"
 
 [ "$failures" -eq 0 ] && echo "package test passed" || { echo "$failures failures"; exit 1; }
