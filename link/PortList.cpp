@@ -64,7 +64,7 @@ std::string stablePortName(const std::string& device) {
     if (entry.is_symlink(ignored) && fs::canonical(entry.path(), ignored) == node && !ignored)
       return entry.path().string();
   }
-  return device;
+  return node.string();
 }
 
 void setPortListSource(std::function<std::vector<std::string>()> source) { listSource() = std::move(source); }

@@ -21,8 +21,10 @@ std::vector<std::string> serialPortList();
 // The device of COMn, or an empty text when the list has no entry n.
 std::string portDevice(int port);
 
-// The /dev/serial/by-id name that points at `device` (e.g. /dev/ttyUSB0),
-// or `device` itself when there is none.
+// The one name of the device behind `device`, whatever link or alias leads
+// to it: the /dev/serial/by-id name that points at the real device (e.g.
+// /dev/ttyUSB0) where there is one, else the real device itself (a
+// pseudo-terminal, /dev/ttyS0). `device` itself when it does not exist.
 std::string stablePortName(const std::string& device);
 
 // For tests: the list comes from `source` instead of the environment and

@@ -7,8 +7,9 @@
 //
 // one file per grid table (files/RegisterCopyFile.h), readable by its owner
 // only: the operators' records hold their passwords. <device> is the stable
-// name of the port's device, its /dev/serial/by-id link where there is one,
-// with "%" and "/" written as %25 and %2F.
+// name of the port's real device (every link to it leads to the same one),
+// its /dev/serial/by-id link where there is one, with "%" and "/" written as
+// %25 and %2F.
 //
 // What it trusts: that nobody changed the register by other means (its
 // keyboard, another program, another PC) since it was read or written here.

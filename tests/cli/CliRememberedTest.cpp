@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "tests/cli/CtlProcess.h"
 #include "tests/cli/TableTexts.h"
 #include "tests/support/SimProcess.h"
@@ -39,18 +41,17 @@ const std::vector<int> kAll = [] {
   return all;
 }();
 
-TEST(CliRemembered, SurvivesARestartOfBothPrograms) {
+// Each run of ks740ctl is a fresh process: what one wrote, the next knows.
+// (A simulator started anew is a new pseudo-terminal, a device of its own.)
+TEST(CliRemembered, SurvivesARestartOfTheTool) {
   TestFolder folder;
   writeFile(folder / "d.otd", departments());
   writeFile(folder / "d7.otd", departments(7));
-  const std::vector<std::string> register1 = {"--link", folder / "line", "--state", folder / "register"};
-  {
-    SimProcess sim(register1);
-    const CtlResult first = changedWrite(folder, folder / "line", "d.otd");
-    ASSERT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_NE(first.err.find("20 changed records sent, 0 unchanged (as remembered)"), std::string::npos) << first.err;
-  }
-  SimProcess sim(register1);
+  SimProcess sim({"--link", folder / "line", "--state", folder / "register"});
+  const CtlResult first = changedWrite(folder, folder / "line", "d.otd");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_NE(first.err.find("20 changed records sent, 0 unchanged (as remembered)"), std::string::npos) << first.err;
+  sim.clearTrace();
   CtlResult again = changedWrite(folder, folder / "line", "d7.otd");
   ASSERT_EQ(again.exitCode, 0) << again.err;
   EXPECT_NE(again.err.find("1 changed records sent, 19 unchanged"), std::string::npos) << again.err;
@@ -64,14 +65,17 @@ TEST(CliRemembered, SurvivesARestartOfBothPrograms) {
   EXPECT_NE(again.out.find("\"files\": [\"d7.otd\"]"), std::string::npos) << again.out;
 
   // A read is remembered too: the register changed behind the tool's back
-  // is seen once it is read again.
-  sim.stop();
-  writeFile(folder / "register/table-10.txt", "3\tOther;\n");
-  SimProcess changed(register1);
+  // (here by another PC, with its own remembered copies) is seen once it is
+  // read again.
+  TestFolder otherPc;
+  writeFile(otherPc / "d3.otd", departments(3));
+  ASSERT_EQ(runCtl(otherPc, {"--port", folder / "line", "write", "departments", otherPc / "d3.otd"})
+                .exitCode,
+            0);
   ASSERT_EQ(runCtl(folder, {"--port", folder / "line", "read", "departments", "r.otd"}).exitCode, 0);
-  changed.clearTrace();
+  sim.clearTrace();
   ASSERT_EQ(changedWrite(folder, folder / "line", "d7.otd").exitCode, 0);
-  EXPECT_EQ(sentSince(changed), kAll);
+  EXPECT_EQ(sentSince(sim), (std::vector<int>{3, 7}));
 }
 
 TEST(CliRemembered, FailedRecordsAreForgotten) {
@@ -112,6 +116,24 @@ TEST(CliRemembered, KeptPerRegisterAndPerDevice) {
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// The simulator's link and the pseudo-terminal it points at are one device,
+// as a udev link and the /dev/ttyUSB behind it are: what was written under
+// one name is known under the other.
+TEST(CliRemembered, AliasesOfOneDeviceShareOneCopy) {
+  TestFolder folder;
+  writeFile(folder / "d.otd", departments());
+  writeFile(folder / "d7.otd", departments(7));
+  SimProcess sim;
+  const std::string device = std::filesystem::canonical(sim.linkPath());
+  ASSERT_EQ(changedWrite(folder, sim.linkPath(), "d.otd").exitCode, 0);
+  ASSERT_EQ(changedWrite(folder, device, "d7.otd").exitCode, 0);
+  sim.clearTrace();
+  const CtlResult back = changedWrite(folder, sim.linkPath(), "d.otd");
+  ASSERT_EQ(back.exitCode, 0) << back.err;
+  EXPECT_EQ(sentSince(sim), std::vector<int>{7});
+  EXPECT_EQ(sim.storedRecords(kDepartments).at(7), "Dept 7;");
 }
 
 TEST(CliRemembered, AClearForgetsItsTable) {

@@ -33,6 +33,19 @@ TEST(RememberedCopy, FolderPerDeviceAndRegister) {
   ::unsetenv("XDG_STATE_HOME");
 }
 
+// Every way to name one device leads to one copy: a link to it, a link to
+// that link, a path through "..".
+TEST(RememberedCopy, AliasesOfADeviceShareItsFolder) {
+  test::TempFolder folder;
+  const auto device = folder / "ttyS7";
+  std::ofstream(device).put('x');
+  std::filesystem::create_symlink(device, folder / "kassa");
+  std::filesystem::create_symlink(folder / "kassa", folder / "kassa2");
+  std::filesystem::create_directory(folder / "sub");
+  for (const std::filesystem::path alias : {folder / "kassa", folder / "kassa2", folder / "sub/../kassa"})
+    EXPECT_EQ(deviceFolderName(alias), deviceFolderName(device)) << alias;
+}
+
 TEST(RememberedCopy, SurvivesARestartOwnerOnly) {
   test::TempFolder home;
   const auto folder = home / "registers/dev%2FttyS0/ecr-01";
