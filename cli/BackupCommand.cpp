@@ -27,11 +27,12 @@ namespace {
 
 // The manifest of this backup, and a word on any table file in the folder
 // that it did not write (an earlier backup's, which restore then refuses).
-ExitCode noteManifest(CommandContext& context, const std::filesystem::path& folder, BackupManifest manifest) {
-  std::vector<std::string> written;
-  for (const auto& file : manifest.done) written.push_back(file.name);
+// `written`: the files this backup wrote, read whole or with gaps.
+ExitCode noteManifest(CommandContext& context, const std::filesystem::path& folder, BackupManifest manifest,
+                      const std::vector<std::string>& written) {
   for (int page = 0; page < kPageCount; ++page)
-    if (std::find(written.begin(), written.end(), backupFileName(page)) == written.end())
+    if (std::none_of(manifest.done.begin(), manifest.done.end(),
+                     [&](const BackupManifest::File& done) { return done.name == backupFileName(page); }))
       manifest.failed.push_back(backupFileName(page));
   manifest.time = localTimeText(std::time(nullptr));
   manifest.ecr = context.options().ecr;
@@ -67,7 +68,8 @@ ExitCode runBackup(CommandContext& context) {
   if (const ExitCode connected = context.connect(); connected != ExitCode::Done) return connected;
   ExitCode code = ExitCode::Done;
   BackupManifest manifest;
-  int saved = 0;
+  std::vector<std::string> written;
+  std::string withGaps;
   for (int page = 0; page < kPageCount; ++page) {
     const std::filesystem::path file = folder / backupFileName(page);
     const TransferRun run = context.read(page, {file.string()});
@@ -77,18 +79,25 @@ ExitCode runBackup(CommandContext& context) {
       const ExitCode savedCode = saveTable(context, page, file);
       code = worse(code, savedCode);
       if (savedCode != ExitCode::Done) break;
-      ++saved;
-      if (outcome == TransferOutcome::Completed) manifest.done.push_back(manifestEntry(file));
+      written.push_back(file.filename().string());
+      if (outcome == TransferOutcome::Completed)
+        manifest.done.push_back(manifestEntry(file));
+      else
+        withGaps += (withGaps.empty() ? "" : ", ") + file.filename().string();
     }
     if (!context.goesOn(run)) break;
   }
   context.disconnect();
-  code = worse(code, noteManifest(context, folder, manifest));
+  code = worse(code, noteManifest(context, folder, manifest, written));
   if (code == ExitCode::Done)
     context.console().note("all eight tables of register " + std::to_string(context.options().ecr) + " saved in " +
                            folder.string());
   else
-    context.console().error(std::to_string(saved) + " of the eight tables saved in " + folder.string());
+    context.console().error(std::to_string(manifest.done.size()) + " of the eight tables saved whole in " +
+                            folder.string() +
+                            (withGaps.empty() ? std::string()
+                                              : "; saved with gaps (the records not read are empty rows): " + withGaps) +
+                            (manifest.done.size() < size_t(kPageCount) ? "; restore refuses this folder" : ""));
   return code;
 }
 

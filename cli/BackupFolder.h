@@ -32,6 +32,15 @@ FolderTables findTableFiles(const std::filesystem::path& folder, std::error_code
 std::optional<std::string> manifestProblem(const std::filesystem::path& folder,
                                            const std::vector<std::filesystem::path>& files);
 
+// Whether `file` is a table file of a backup: the manifest in its folder
+// names it, as written or as failed.
+bool namedByManifest(const std::filesystem::path& file);
+
+// Why `file`, a table file of a backup, does not stand for what its register
+// held: the manifest marks its table failed (its read failed or had gaps), or
+// the file is not the one the backup wrote. The texts are manifestProblem's.
+std::optional<std::string> backupFileProblem(const std::filesystem::path& file);
+
 // The manifest's entry for a table file the backup wrote.
 BackupManifest::File manifestEntry(const std::filesystem::path& file);
 

@@ -1,19 +1,25 @@
 #include "cli/ChangedFrom.h"
 
+#include "cli/BackupFolder.h"
 #include "cli/TableFiles.h"
 
 namespace ks {
 
-std::variant<std::filesystem::path, std::string> changedFromFile(const CliOptions& options, int page) {
+std::variant<ChangedFromFile, std::string> changedFromFile(const CliOptions& options, int page) {
   const std::filesystem::path old = options.changedFrom;
   std::error_code error;
+  ChangedFromFile file{old, false};
   if (std::filesystem::is_directory(old, error))
-    return std::filesystem::path(registerFolder(old.string(), options.ecr)) / backupFileName(page);
-  if (options.registers.size() > 1)
+    file = {std::filesystem::path(registerFolder(old.string(), options.ecr)) / backupFileName(page), true};
+  else if (options.registers.size() > 1)
     return "--changed-from " + options.changedFrom +
            ": with --ecr LIST give the folder of a backup of those registers (OLD/ecr-NN/" + backupFileName(page) +
            " for register NN); one file cannot stand for several registers";
-  return old;
+  else
+    file.fullLayout = namedByManifest(old);
+  if (file.fullLayout)
+    if (auto problem = backupFileProblem(file.path)) return "--changed-from " + options.changedFrom + ": " + *problem;
+  return file;
 }
 
 }  // namespace ks

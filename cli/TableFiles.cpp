@@ -138,12 +138,14 @@ std::optional<std::string> onlyChangedPageError(const std::string& option, int p
          tableInfo(page).name + " is one record";
 }
 
-ExitCode loadRegisterCopy(CommandContext& context, int page, const std::filesystem::path& oldFile) {
+ExitCode loadRegisterCopy(CommandContext& context, int page, const std::filesystem::path& oldFile, bool fullLayout) {
   if (auto error = onlyChangedPageError("--changed-from", page)) return context.usage(*error);
   TableWorkspace old;
   if (const ExitCode loaded = loadTableInto(context, old, page, oldFile); loaded != ExitCode::Done) return loaded;
-  // Row r of OLD and row r of FILE stand for the same device record.
-  context.compareWith(RegisterCopy::ofTable(old, page, writeRange(context, page)), oldFile.string());
+  // Otherwise row r of OLD and row r of FILE stand for the same device record.
+  context.compareWith(fullLayout ? RegisterCopy::ofTable(old, page)
+                                 : RegisterCopy::ofTable(old, page, writeRange(context, page)),
+                      oldFile.string());
   return ExitCode::Done;
 }
 

@@ -38,11 +38,12 @@ ExitCode loadTable(CommandContext& context, int page, const std::filesystem::pat
 std::optional<std::string> onlyChangedPageError(const std::string& option, int page);
 
 // Loads `oldFile`, the file of `page` that the register is said to hold (a
-// table file or CSV, in the row layout of the write: row r of OLD and row r
-// of FILE stand for the same device record), as the reference of a write of
-// only the changed records. Grid tables only; Usage after saying why it
+// table file or CSV), as the reference of a write of only the changed
+// records: in full layout (row r is device record r) when `fullLayout`,
+// else in the row layout of the write (row r of OLD and row r of FILE stand
+// for the same device record). Grid tables only; Usage after saying why it
 // cannot be used.
-ExitCode loadRegisterCopy(CommandContext& context, int page, const std::filesystem::path& oldFile);
+ExitCode loadRegisterCopy(CommandContext& context, int page, const std::filesystem::path& oldFile, bool fullLayout);
 
 // Checks that every record of `page` that a write would send can be encoded
 // (with --range: the rows of the range); Usage after naming the first cell

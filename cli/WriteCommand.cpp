@@ -24,7 +24,8 @@ ExitCode checkWrite(CommandContext& context) {
   if (context.options().changedFrom.empty()) return ExitCode::Done;
   const auto old = changedFromFile(context.options(), *page);
   if (auto* error = std::get_if<std::string>(&old)) return context.usage(*error);
-  return loadRegisterCopy(context, *page, std::get<std::filesystem::path>(old));
+  const ChangedFromFile& reference = std::get<ChangedFromFile>(old);
+  return loadRegisterCopy(context, *page, reference.path, reference.fullLayout);
 }
 
 // write TABLE FILE.

@@ -91,6 +91,86 @@ TEST(CliChanged, RangeComparesRowRWithRowROfOld) {
   EXPECT_EQ(sim.storedRecords(0).at(11), encodedRow(kArticles, sent));
 }
 
+// A backup is in full layout, whatever the write's --range: row r of its
+// file is device record r. So is a series backup's folder.
+TEST(CliChanged, ABackupComparesRecordRWithRowR) {
+  TestFolder folder;
+  seedArticles(folder);
+  for (const char* ecr : {"ecr-01", "ecr-02"}) {
+    std::filesystem::create_directories(std::filesystem::path(folder / "state") / ecr);
+    std::filesystem::copy_file(folder / "state/table-0.txt", std::filesystem::path(folder / "state") / ecr / "table-0.txt");
+  }
+  SimProcess sim({"--ecr", "1,2", "--state", folder / "state"});
+  ASSERT_EQ(runCtl(folder, {"--port", sim.linkPath(), "--baud", "115200", "backup", "bk"}).exitCode, 0);
+  ASSERT_EQ(runCtl(folder, {"--port", sim.linkPath(), "--baud", "115200", "--ecr", "1,2", "backup", "series"}).exitCode,
+            0);
+  writeFile(folder / "new.art", gridFile(10000, [&](int r) {
+              auto row = r <= 3 ? articleRow(r + 10) : std::vector<std::string>(10);
+              if (r == 1) row[2] = "7.77";
+              return row;
+            }));
+  const struct {
+    std::vector<std::string> old;
+    const char* says;
+  } cases[] = {
+      {{"--changed-from", "bk/articles.art"}, "1 changed records sent, 2 unchanged"},
+      {{"--ecr", "1,2", "--changed-from", "series"}, "register 2: articles: 1 changed records sent, 2 unchanged"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"--port", sim.linkPath(), "--range", "1:3@11"};
+    arguments.insert(arguments.end(), c.old.begin(), c.old.end());
+    arguments.insert(arguments.end(), {"write", "articles", "new.art"});
+    sim.clearTrace();
+    const CtlResult result = runCtl(folder, arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    sim.sync();
+    const std::vector<int> expected = c.old.size() == 2 ? std::vector<int>{11} : std::vector<int>{11, 11};
+    EXPECT_EQ(writeRequests(sim.trace(), 0), expected) << c.says;
+  }
+}
+
+// A backup that did not read a table whole is not what the register holds:
+// refused as OLD, with restore's words, and the backup says what it saved.
+TEST(CliChanged, AFailedBackupIsRefused) {
+  TestFolder folder;
+  SimProcess sim({"--ecr", "1,2", "--error-record", "10:3"});
+  const CtlResult backup =
+      runCtl(folder, {"--port", sim.linkPath(), "--baud", "115200", "--on-error=skip", "backup", "bk"});
+  ASSERT_EQ(backup.exitCode, 1) << backup.err;
+  EXPECT_EQ(backup.err.find("older files"), std::string::npos) << backup.err;
+  EXPECT_NE(backup.err.find("7 of the eight tables saved whole in bk; saved with gaps (the records not read are "
+                            "empty rows): departments.otd; restore refuses this folder"),
+            std::string::npos)
+      << backup.err;
+  ASSERT_EQ(runCtl(folder, {"--port", sim.linkPath(), "--ecr", "1,2", "--baud", "115200", "--on-error=skip",
+                            "backup", "series"})
+                .exitCode,
+            1);
+  writeFile(folder / "new.otd", gridFile(20, [](int r) { return std::vector<std::string>{"New " + std::to_string(r)}; }));
+  const std::vector<std::string> cases[] = {
+      {"--changed-from", "bk/departments.otd"},
+      {"--ecr", "1,2", "--changed-from", "series"},
+  };
+  sim.clearTrace();
+  for (const auto& old : cases) {
+    std::vector<std::string> arguments = {"--port", sim.linkPath()};
+    arguments.insert(arguments.end(), old.begin(), old.end());
+    arguments.insert(arguments.end(), {"write", "departments", "new.otd"});
+    const CtlResult result = runCtl(folder, arguments);
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_NE(result.err.find("did not read every table; its manifest names: departments.otd"), std::string::npos)
+        << result.err;
+  }
+  sim.sync();
+  EXPECT_TRUE(writeRequests(sim.trace(), 10).empty());
+  // Another table of the same backup is whole, and serves.
+  writeFile(folder / "new.art", fileText(folder / "bk/articles.art"));
+  const CtlResult whole =
+      runCtl(folder, {"--port", sim.linkPath(), "--changed-from", "bk/articles.art", "write", "articles", "new.art"});
+  EXPECT_EQ(whole.exitCode, 0) << whole.err;
+}
+
 // OLD may be a CSV file, as FILE may.
 TEST(CliChanged, OldMayBeCsv) {
   SimProcess sim;
