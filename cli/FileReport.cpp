@@ -1,5 +1,6 @@
 #include "cli/FileReport.h"
 
+#include "files/CsvNumbers.h"
 #include "files/FileBytes.h"
 #include "workspace/Catalogue.h"
 
@@ -9,6 +10,19 @@ namespace {
 std::string tooLargeText(const std::string& path) {
   return path + ": larger than " + std::to_string(kLargestTableFile / (1024 * 1024)) +
          " MB, more than any table of the register; not a table file";
+}
+
+// Why a price or quantity written with a thousands separator, or a mark
+// that may be one, is not taken, and what to do about it.
+std::string groupedNumberText(const std::string& value) {
+  const std::string advice =
+      "; save the prices and quantities without thousands separators (a number format without grouping, 0 or "
+      "0.00, or the column as Text)";
+  if (const auto readings = CsvNumbers::ambiguousReadings(QString::fromStdString(value)))
+    return "\"" + unseenAsCodes(value) + "\" could be " + readings->grouped.toStdString() + " or " + readings->decimal.toStdString() +
+           " (a thousands separator or a decimal mark)" + advice;
+  return "\"" + unseenAsCodes(value) + "\" is a number with a thousands separator, and the other numbers use both \".\" and \",\" "
+         "as the decimal mark" + advice;
 }
 
 }  // namespace
@@ -92,15 +106,17 @@ std::string csvProblemText(int page, const CsvProblem& problem) {
     case Kind::RepeatedRow:
       return where + ": row " + problem.text + " is already on line " + std::to_string(problem.earlierLine);
     case Kind::ExtraField: return where + ": the table has no such column (" + quoted + ")";
+    case Kind::FieldCount:
+      return where + ": " + std::to_string(problem.fields) + " fields, but the headings line has " +
+             std::to_string(problem.headingFields) +
+             "; a separator inside a field without quotes (a decimal comma in a file separated by \",\") shifts "
+             "the fields after it, and a short row may be cut";
     case Kind::ControlCharacter:
       return where + ": control character " + unseenAsCodes(problem.text) + " (line break, tab, ...) in the text";
     case Kind::Semicolon: return where + ": \";\" in the text (it separates the fields of a record)";
     case Kind::NotInCodePage: return where + ": " + quoted + " cannot be written in Windows-1251";
     case Kind::NotANumber: return where + ": " + quoted + " is not a number";
-    case Kind::GroupedNumber:
-      return where + ": " + quoted +
-             " is a number with a thousands separator, and the file does not show which mark is its decimal "
-             "mark; save the column without thousands separators (number format 0 or 0.00)";
+    case Kind::GroupedNumber: return where + ": " + groupedNumberText(problem.text);
     case Kind::SpreadsheetError:
       return where + ": " + quoted +
              " is a spreadsheet's error value, not data; correct the cell (open texts starting with \"=\" "

@@ -114,7 +114,7 @@ QChar CsvNumbers::decimalMark() const {
   return dotDecimal_ ? u'.' : u',';
 }
 
-CsvNumbers::Reading CsvNumbers::read(const QString& text) const {
+CsvNumbers::Reading CsvNumbers::read(const QString& text, Column column) const {
   using Kind = Reading::Kind;
   const Shape shape = shapeOf(text);
   const bool conflicting = dotDecimal_ && commaDecimal_;
@@ -123,16 +123,27 @@ CsvNumbers::Reading CsvNumbers::read(const QString& text) const {
     case Shape::Kind::Invalid: return {Kind::NotANumber, {}, false};
     case Shape::Kind::Plain:
     case Shape::Kind::Decimal: return {Kind::Taken, plainNumber(shape, false), false};
-    case Shape::Kind::Ambiguous:
-      if (mark == shape.decimal || (mark.isNull() && !conflicting && shape.decimal == u'.'))
-        return {Kind::Taken, plainNumber(shape, false), false};
-      if (mark == otherMark(shape.decimal)) return {Kind::Taken, plainNumber(shape, true), true};
+    case Shape::Kind::Ambiguous: {
+      const bool fileDecimal = mark == shape.decimal;
+      const bool registerQuantity =
+          mark.isNull() && !conflicting && shape.decimal == u'.' && column == Column::Quantity;
+      if (fileDecimal || registerQuantity) return {Kind::Taken, plainNumber(shape, false), false};
       return {Kind::Grouped, {}, false};
+    }
     case Shape::Kind::Grouped:
       if (conflicting) return {Kind::Grouped, {}, false};
       return {Kind::Taken, plainNumber(shape, true), true};
   }
   return {Kind::NotANumber, {}, false};
+}
+
+std::optional<CsvNumbers::Readings> CsvNumbers::ambiguousReadings(const QString& text) {
+  const Shape shape = shapeOf(text);
+  if (shape.kind != Shape::Kind::Ambiguous) return std::nullopt;
+  QString decimal = plainNumber(shape, false);
+  while (decimal.endsWith(u'0')) decimal.chop(1);
+  if (decimal.endsWith(u'.')) decimal.chop(1);
+  return Readings{decimal, plainNumber(shape, true)};
 }
 
 }  // namespace ks

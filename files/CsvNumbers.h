@@ -9,19 +9,28 @@
 //   no-break space) are grouped: they are converted ("1000.50", "1250") when
 //   the file uses its marks consistently, that is no number of the file uses
 //   "." and another "," as the decimal mark;
-// - "1,250" (one to three digits, one ",", three digits) is decimal when
-//   the file shows "," as its decimal mark elsewhere ("12,50"), grouped when
-//   it shows "." ("12.50", "1,000.50"), and refused otherwise;
-// - "1.250" is decimal (the register's own form of a quantity) unless the
-//   file shows "," as its decimal mark, when it is grouped and converted.
+// - "1,250" and "1.250" (one to three digits, the first not 0, one mark,
+//   three digits) may be either. Such a number is decimal when its mark is
+//   the file's decimal mark as other numbers show it (and they show no
+//   other). With "." and no decimal mark shown at all, it is decimal in a
+//   quantity column (three decimals are the register's own form of a
+//   quantity, "1.000") and refused in a price column (prices have two
+//   decimals: "1.250" there is a whole price grouped, 1250). Every other
+//   such number is refused, never converted: "1.250" in a file showing
+//   "12,50", "1,250" in one showing "12.50", "1,250" with nothing to tell.
 // Anything refused names the value as "число с разделителем тысяч".
 
 #include <QString>
+#include <optional>
 
 namespace ks {
 
 class CsvNumbers {
  public:
+  // The column a number cell is in: a three-decimal quantity is the
+  // register's own form, a three-decimal price never is.
+  enum class Column { Price, Quantity };
+
   // Takes one number cell of the file into account (first pass, every cell).
   void observe(const QString& text);
 
@@ -36,7 +45,15 @@ class CsvNumbers {
     bool converted = false;  // Taken: thousands separators were removed
   };
   // How the cell `text` is read, given everything observed.
-  Reading read(const QString& text) const;
+  Reading read(const QString& text, Column column) const;
+
+  // The two readings of a number such as "1,250", decimal and grouped
+  // ("1.25", "1250"), for a message; empty when `text` is not so written.
+  struct Readings {
+    QString decimal;
+    QString grouped;
+  };
+  static std::optional<Readings> ambiguousReadings(const QString& text);
 
   // The decimal mark the file was found to use, or 0 when none or both.
   QChar decimalMark() const;

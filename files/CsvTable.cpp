@@ -148,8 +148,8 @@ struct CsvRow {
 // Reads the rows of a file whose headings are found, one number rule for all.
 class RowReader {
  public:
-  RowReader(const TableInfo& info, TableData& table, CsvReadSummary* summary)
-      : info_(info), rules_(gridFieldRules(info.page)), table_(table), summary_(summary),
+  RowReader(const TableInfo& info, int headingFields, TableData& table, CsvReadSummary* summary)
+      : info_(info), headingFields_(headingFields), rules_(gridFieldRules(info.page)), table_(table), summary_(summary),
         lineOfRow_(size_t(info.records) + 1, 0) {}
 
   // The first passes: which decimal mark the file uses, and whether any of
@@ -160,7 +160,7 @@ class RowReader {
   }
   void plan(const CsvRow& row) {
     for (int f = 1; f <= info_.fields && f < row.fields.size(); ++f)
-      if (isNumberColumn(f) && !row.fields[f].isEmpty() && numbers_.read(row.fields[f]).converted) plainNumbers_ = true;
+      if (isNumberColumn(f) && !row.fields[f].isEmpty() && numbers_.read(row.fields[f], numberColumn(f)).converted) plainNumbers_ = true;
   }
 
   CsvProblem read(const CsvRow& row) {
@@ -173,12 +173,22 @@ class RowReader {
       return repeated;
     }
     lineOfRow_[size_t(row_)] = row.line;
+    // Every row has the fields of the headings line (blank extra headings
+    // included): a "," inside a field without quotes, a decimal comma in a
+    // file separated by ",", makes one more, and a row left short is as
+    // likely cut. A row with the table's columns only is taken even where the
+    // headings line has blank extra ones.
+    if (fields.size() > headingFields_ || fields.size() < info_.fields + 1) {
+      CsvProblem counted = problem(Kind::FieldCount, row.line, 0);
+      counted.fields = int(fields.size());
+      counted.headingFields = headingFields_;
+      return counted;
+    }
     // Blank cells beyond the table's columns are ignored, as in the headings.
     for (qsizetype i = info_.fields + 1; i < fields.size(); ++i)
       if (!fields[i].trimmed().isEmpty()) return problem(Kind::ExtraField, row.line, int(i) + 1, fields[i]);
     for (int f = 1; f <= info_.fields; ++f) {
-      // A spreadsheet may leave out empty fields at the end of a row.
-      const QString text = f < fields.size() ? fields[f] : QString();
+      const QString& text = fields[f];
       std::string bytes;
       if (CsvProblem found = cell(row.line, f, text, bytes); found.kind != Kind::None) return found;
       table_.setText(row_, f, std::move(bytes));
@@ -191,6 +201,10 @@ class RowReader {
     const FieldRuleKind kind = rules_[size_t(f - 1)].kind;
     return kind == FieldRuleKind::Price || kind == FieldRuleKind::Quantity;
   }
+  CsvNumbers::Column numberColumn(int f) const {
+    return rules_[size_t(f - 1)].kind == FieldRuleKind::Quantity ? CsvNumbers::Column::Quantity
+                                                                  : CsvNumbers::Column::Price;
+  }
 
   CsvProblem cell(int line, int f, const QString& text, std::string& bytes) {
     if (const Kind damage = damageKind(spreadsheetDamage(info_.page, f, text)); damage != Kind::None)
@@ -198,7 +212,7 @@ class RowReader {
     QString stored = text;
     const bool number = isNumberColumn(f) && !text.isEmpty();
     if (number) {
-      const CsvNumbers::Reading reading = numbers_.read(text);
+      const CsvNumbers::Reading reading = numbers_.read(text, numberColumn(f));
       if (reading.kind == CsvNumbers::Reading::Kind::Grouped) return problem(Kind::GroupedNumber, line, f + 1, text);
       if (reading.kind == CsvNumbers::Reading::Kind::NotANumber) return problem(Kind::NotANumber, line, f + 1, text);
       if (reading.converted) noteConverted(line, text, reading.plain);
@@ -223,6 +237,7 @@ class RowReader {
   }
 
   const TableInfo& info_;
+  qsizetype headingFields_;
   std::span<const FieldRule> rules_;
   TableData& table_;
   CsvReadSummary* summary_;
@@ -284,12 +299,13 @@ CsvProblem readCsv(int page, std::string_view bytes, TableData& table, CsvReadSu
   // Every row first: whether "1,250" is 1250 or 1.25 depends on the others.
   DelimitedRecords records(text, *separator);
   records.next(fields, line, badQuotes);  // the headings
+  const int headingFields = int(fields.size());
   std::vector<CsvRow> rows;
   while (records.next(fields, line, badQuotes)) {
     if (badQuotes) return problem(Kind::BadQuotes, line, 0);
     if (!isBlankRow(fields)) rows.push_back({line, fields});
   }
-  RowReader reader(info, table, summary);
+  RowReader reader(info, headingFields, table, summary);
   for (const CsvRow& row : rows) reader.observe(row);
   for (const CsvRow& row : rows) reader.plan(row);
   for (const CsvRow& row : rows) {

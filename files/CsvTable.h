@@ -34,6 +34,9 @@ struct CsvProblem {
     BadRowNumber,       // not a row number of the page (`text`)
     RepeatedRow,        // the row number came before, on line `earlierLine`
     ExtraField,         // a non-empty field beyond the page's columns
+    FieldCount,         // a row of `fields` fields where the headings line has `headingFields`
+                        // (more, or fewer than the page's columns): a separator inside a field
+                        // without quotes shifts every field after it
     ControlCharacter,   // a line break, tab or other control character (`text`) in a text (codec/SendableText.h)
     Semicolon,          // ";" in a text: it separates the fields of a record
     NotInCodePage,      // `text` is a character Windows-1251 cannot hold
@@ -48,6 +51,8 @@ struct CsvProblem {
   int column = 0;
   int earlierLine = 0;
   std::string text;  // UTF-8: the field, or the refused character
+  int fields = 0;         // FieldCount: the row's fields ...
+  int headingFields = 0;  // ... and the headings line's
   bool operator==(const CsvProblem&) const = default;
 };
 

@@ -46,12 +46,38 @@ bool isExponent(const QString& text) {
   return kExponent.match(text.trimmed()).hasMatch();
 }
 
-bool isDate(const QString& text) {
+bool isNumericDate(const QString& text) {
   if (!text.contains(u'/') && !text.contains(u'-') && text.count(u'.') < 2) return false;
   // Day, month and year in either order, with "/", "." or "-"; a time may follow.
   static const QRegularExpression kDate(
       QStringLiteral("^(\\d{1,2}([/.-])\\d{1,2}\\2\\d{2,4}|\\d{4}([/.-])\\d{1,2}\\3\\d{1,2})([ T]\\d{1,2}:\\d{2}(:\\d{2})?)?$"));
-  return kDate.match(text.trimmed()).hasMatch();
+  return kDate.match(text).hasMatch();
+}
+
+// "2-Jan", "Jan-02", "2-Jan-26", "01.фев", "1-бер": a day and a month's name
+// (English, Russian or Ukrainian, shortened or whole), as spreadsheets show
+// a code such as "2-1" or "1.2" they took for a date.
+bool isNamedMonthDate(const QString& text) {
+  if (!text.contains(QRegularExpression(QStringLiteral("\\p{L}")))) return false;
+  static const QString kMonth = QStringLiteral(
+      "(jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec|"
+      "янв|фев|мар|апр|май|мая|июн|июл|авг|сен|окт|ноя|дек|"
+      "січ|лют|бер|кві|тра|чер|лип|сер|вер|жов|лис|гру)\\p{L}*\\.?");
+  static const QRegularExpression kDate(
+      QStringLiteral("^(\\d{1,2}[-./ ]%1([-./ ]\\d{2,4})?|%1[-./ ]\\d{1,4})$").arg(kMonth),
+      QRegularExpression::CaseInsensitiveOption);
+  return kDate.match(text).hasMatch();
+}
+
+// "01:02:00": a code such as "1:2" taken for a time of day.
+bool isTime(const QString& text) {
+  static const QRegularExpression kTime(QStringLiteral("^\\d{1,2}:\\d{2}(:\\d{2})?$"));
+  return text.contains(u':') && kTime.match(text).hasMatch();
+}
+
+bool isDate(const QString& text) {
+  const QString cell = text.trimmed();
+  return isNumericDate(cell) || isNamedMonthDate(cell) || isTime(cell);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ enum class SpreadsheetDamage {
   None,
   ErrorValue,  // "#NAME?", "#VALUE!", "#REF!", "#DIV/0!", "#N/A", "Err:509", ... in any column
   Exponent,    // "1E3", "1,23E+019" in a code or number column
-  Date,        // "01/02/26", "2026-01-02", "1.2.2026" in a code column
+  Date,        // "01/02/26", "2026-01-02", "1.2.2026", "2-Jan", "01.фев", "01:02:00" in a code column
 };
 
 // What damage `text`, the cell of CSV column `field` (1 = the page's first

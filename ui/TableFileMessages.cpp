@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "files/CsvNumbers.h"
 #include "files/FileBytes.h"
 #include "files/TableFileFormat.h"
 #include "workspace/Catalogue.h"
@@ -85,6 +86,12 @@ QString csvProblemText(int page, const CsvProblem& problem) {
     case Kind::RepeatedRow:
       return place + QStringLiteral(": ряд %1 уже был в строке %2.").arg(text).arg(problem.earlierLine);
     case Kind::ExtraField: return place + QStringLiteral(": у таблицы нет такого столбца («%1»).").arg(text);
+    case Kind::FieldCount:
+      return place + QStringLiteral(": полей %1, а в строке заголовков %2. Разделитель внутри поля без кавычек "
+                                    "(десятичная запятая в файле, где поля разделены «,») сдвигает следующие поля, "
+                                    "а короткая строка может быть обрезана.")
+                         .arg(problem.fields)
+                         .arg(problem.headingFields);
     case Kind::ControlCharacter:
       return place + QStringLiteral(": управляющий символ %1 (перевод строки, табуляция, ...) в тексте недопустим.")
                          .arg(text);
@@ -92,10 +99,7 @@ QString csvProblemText(int page, const CsvProblem& problem) {
     case Kind::NotInCodePage:
       return place + QStringLiteral(": знак «%1» нельзя записать в кодировке Windows-1251.").arg(text);
     case Kind::NotANumber: return place + QStringLiteral(": «%1» — не число.").arg(text);
-    case Kind::GroupedNumber:
-      return place + QStringLiteral(": «%1» — число с разделителем тысяч, и по файлу не понять, какой знак в нём "
-                                    "десятичный. Сохраните столбец без разделителя тысяч (формат 0 или 0,00).")
-                         .arg(text);
+    case Kind::GroupedNumber: return place + QStringLiteral(": ") + groupedNumberText(text);
     case Kind::SpreadsheetError:
       return place + QStringLiteral(": «%1» — значение ошибки электронной таблицы, а не данные. Исправьте ячейку "
                                     "(текст, начинающийся с «=», открывайте без вычисления формул) и сохраните "
@@ -114,6 +118,19 @@ QString csvProblemText(int page, const CsvProblem& problem) {
 }
 
 }  // namespace
+
+QString groupedNumberText(const QString& value) {
+  const QString advice = QStringLiteral(
+      " Сохраните цены и количества без разделителя тысяч: числовой формат без разделения разрядов (0 или 0,00) "
+      "или столбец как «Текст».");
+  if (const auto readings = CsvNumbers::ambiguousReadings(value))
+    return QStringLiteral("«%1» может быть и %2, и %3: знак в нём — разделитель тысяч или десятичный.")
+               .arg(value, readings->grouped, readings->decimal) +
+           advice;
+  return QStringLiteral("«%1» — число с разделителем тысяч, а десятичным знаком в других числах служат и «.», и «,».")
+             .arg(value) +
+         advice;
+}
 
 FileMessage csvLoadFailureMessage(int page, const CsvLoadResult& result) {
   if (result.status == CsvLoadResult::Status::CannotOpen)

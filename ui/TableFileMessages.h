@@ -31,6 +31,11 @@ FileMessage saveFailureMessage(const SaveResult& result);
 // The message with the file it is about on a line of its own at the end.
 FileMessage withFileName(FileMessage message, const QString& path);
 
+// Why a price or quantity `value` written with a thousands separator, or a
+// mark that may be one, is not taken (a CSV cell or a pasted one), and what
+// to do about it.
+QString groupedNumberText(const QString& value);
+
 // The box for a CSV file that was not loaded into grid page `page`: where in
 // the file and why, and that the table was not changed.
 FileMessage csvLoadFailureMessage(int page, const CsvLoadResult& result);

@@ -161,6 +161,9 @@ TEST(Convert, TableFileToCsvAndBackWithoutARegister) {
   for (int r = 1; r <= 20; ++r) utf8Operators += "1;Олена;1;\r\n";
   writeFile(folder / "utf8.opr", utf8Operators);
   writeFile(folder / "prices.csv", "Ряд;Код;Название;Цена;Количество;Отдел;Группа;Налог;Тип;КНЛ;Штрих-код\r\n1;7;Tea;980\r\n2;8;Cake;\"1,250\"\r\n");
+  // A German sheet's whole prices saved as shown, grouped by points.
+  writeFile(folder / "grouped.csv",
+            "Ряд;Код;Название;Цена;Количество;Отдел;Группа;Налог;Тип;КНЛ;Штрих-код\r\n1;7;Tea;1.250;1.000\r\n");
   const Case refused[] = {
       {{"convert", "ops.opr", "copy.opr"}, "one of each"},
       {{"convert", "a.csv", "b.csv"}, "one of each"},
@@ -170,7 +173,9 @@ TEST(Convert, TableFileToCsvAndBackWithoutARegister) {
       {{"convert", "missing.opr", "m.csv"}, "cannot open missing.opr"},
       {{"convert", "utf8.opr", "utf8.csv"}, "utf8.opr: the file is UTF-8 text, but table files are Windows-1251"},
       {{"convert", "prices.csv", "prices.art"},
-       "prices.csv: line 3, column Цена: \"1,250\" is a number with a thousands separator"},
+       "prices.csv: line 3, column Цена: \"1,250\" could be 1250 or 1.25 (a thousands separator or a decimal "
+       "mark); save the prices and quantities without thousands separators"},
+      {{"convert", "grouped.csv", "grouped.art"}, "grouped.csv: line 2, column Цена: \"1.250\" could be 1250 or 1.25"},
   };
   for (const Case& c : refused) {
     const CtlResult r = runCtl(folder, c.arguments);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,22 @@ namespace {
 using Kind = CsvProblem::Kind;
 const std::string kArticlesHeadings = "Ряд;Код;Название;Цена;Количество;Отдел;Группа;Налог;Тип;КНЛ;Штрих-код\r\n";
 
+// `csv` with every row after the headings given the headings' count of
+// fields, ";" added at its end (the fixtures quote no ";").
+std::string withAllFields(const std::string& csv) {
+  const size_t headingsEnd = csv.find("\r\n");
+  const auto separators = std::count(csv.begin(), csv.begin() + std::ptrdiff_t(headingsEnd), ';');
+  std::string out = csv.substr(0, headingsEnd + 2);
+  for (size_t start = headingsEnd + 2; start < csv.size();) {
+    const size_t end = csv.find("\r\n", start);
+    std::string row = csv.substr(start, end - start);
+    while (std::count(row.begin(), row.end(), ';') < separators) row += ';';
+    out += row + "\r\n";
+    start = end + 2;
+  }
+  return out;
+}
+
 struct PriceRow {
   std::string price;
   std::string quantity;
@@ -25,7 +42,7 @@ struct PriceRow {
 std::string articles(const std::vector<PriceRow>& rows) {
   std::string csv = kArticlesHeadings;
   for (size_t i = 0; i < rows.size(); ++i)
-    csv += std::to_string(i + 1) + ";7;Tea;\"" + rows[i].price + "\";\"" + rows[i].quantity + "\"\r\n";
+    csv += std::to_string(i + 1) + ";7;Tea;\"" + rows[i].price + "\";\"" + rows[i].quantity + "\";1;1;1;1;0;\r\n";
   return csv;
 }
 
@@ -48,12 +65,22 @@ TEST(CsvNumbers, TakenOnlyWhenTheirReadingIsCertain) {
       {"an English price list formatted #,##0", {{"980", ""}, {"1,250", "1,000"}}, {}, Kind::GroupedNumber, 3, 4,
        "1,250"},
       {"a quantity 1,000 with nothing to tell", {{"5", "1,000"}}, {}, Kind::GroupedNumber, 2, 5, "1,000"},
-      {"grouping and a decimal point", {{"1,250.00", "1,000"}}, {{"1250.00", "1000"}}, {}, 0, 0, "", 2},
-      {"a decimal point elsewhere tells", {{"1,250", "2.5"}}, {{"1250", "2.5"}}, {}, 0, 0, "", 1},
+      {"grouping and a decimal point", {{"1,250.00", "1 000"}}, {{"1250.00", "1000"}}, {}, 0, 0, "", 2},
+      {"1,000 beside 1,250.00: still refused, never converted", {{"1,250.00", "1,000"}}, {}, Kind::GroupedNumber, 2, 5,
+       "1,000"},
+      {"1,250 beside a decimal point: grouped or a typo, never converted", {{"1,250", "2.5"}}, {}, Kind::GroupedNumber,
+       2, 4, "1,250"},
+      {"1.250 beside a decimal point is decimal", {{"1.250", "2.5"}}, {{"1.250", "2.5"}}, {}, 0, 0, "", 0},
+      {"whole prices grouped by points, nothing else to tell", {{"1.250", "1.000"}, {"2.500", "12"}, {"15", "1"}}, {},
+       Kind::GroupedNumber, 2, 4, "1.250"},
+      {"quantities 1.000 with nothing to tell: the register's own form", {{"15", "1.000"}, {"2", "2.500"}},
+       {{"15", "1.000"}, {"2", "2.500"}}, {}, 0, 0, "", 0},
+      {"prices retyped with a decimal comma, quantities left 1.250", {{"12,50", "1.250"}, {"85,00", "2.500"}}, {},
+       Kind::GroupedNumber, 2, 5, "1.250"},
       {"millions grouped by commas", {{"1,000,000", ""}}, {{"1000000", ""}}, {}, 0, 0, "", 1},
       {"grouped by blanks", {{"1 250", "1" + nbsp + "000" + nbsp + "000,5"}, {"2" + narrow + "500", ""}},
        {{"1250", "1000000.5"}, {"2500", ""}}, {}, 0, 0, "", 3},
-      {"a decimal comma elsewhere makes 1.250 grouped", {{"1.250", "12,50"}}, {{"1250", "12.50"}}, {}, 0, 0, "", 1},
+      {"1.250 beside a decimal comma is refused", {{"1.250", "12,50"}}, {}, Kind::GroupedNumber, 2, 4, "1.250"},
       {"grouping by points, decimal comma", {{"-1.000,50", ""}}, {{"-1000.50", ""}}, {}, 0, 0, "", 1},
       {"a leading zero is never a group", {{"0,250", "0,500"}}, {{"0,250", "0,500"}}},
       {"both decimal marks: nothing grouped is taken", {{"12.50", "1,5"}, {"1 250", ""}}, {}, Kind::GroupedNumber, 3,
@@ -86,7 +113,7 @@ TEST(CsvNumbers, TakenOnlyWhenTheirReadingIsCertain) {
 TEST(CsvNumbers, SummaryNamesTheFirstConversion) {
   TableData table;
   CsvReadSummary summary;
-  ASSERT_EQ(parseCsv(0, articles({{"5", ""}, {"1,250.50", "2,000"}}), table, &summary).kind, Kind::None);
+  ASSERT_EQ(parseCsv(0, articles({{"5", ""}, {"1,250.50", "2 000"}}), table, &summary).kind, Kind::None);
   EXPECT_EQ(summary.convertedNumbers, 2);
   EXPECT_EQ(summary.firstConverted, "1,250.50");
   EXPECT_EQ(summary.firstConvertedTo, "1250.50");
@@ -134,11 +161,20 @@ TEST(CsvSpreadsheetDamage, RefusedWithWhereAndWhat) {
       {"a code taken for an ISO date", 0, a + "2026-01-02;Tea;1\r\n", Kind::DateInCode, 2, "2026-01-02"},
       {"a password taken for a date", 1, "Номер;Пароль;Имя;Разрешение\r\n1;1.2.2026;Anna;1\r\n", Kind::DateInCode, 2,
        "1.2.2026"},
+      {"a day and an English month", 0, a + "2-Jan;Tea;1\r\n", Kind::DateInCode, 2, "2-Jan"},
+      {"an English month and a day", 0, a + "Jan-02;Tea;1\r\n", Kind::DateInCode, 2, "Jan-02"},
+      {"a day, a month and a year", 0, a + "2-Jan-26;Tea;1\r\n", Kind::DateInCode, 2, "2-Jan-26"},
+      {"a day and a Russian month after a point", 0, a + "01.фев;Tea;1\r\n", Kind::DateInCode, 2, "01.фев"},
+      {"a day and a Russian month", 0, a + "7;Tea;1;1;02-янв\r\n", Kind::DateInCode, 6, "02-янв"},
+      {"a day and a Ukrainian month", 0, a + "7;Tea;1;1;1;1-бер\r\n", Kind::DateInCode, 7, "1-бер"},
+      {"a code taken for a time", 0, a + "01:02:00;Tea;1\r\n", Kind::DateInCode, 2, "01:02:00"},
+      {"a password taken for a time", 1, "Номер;Пароль;Имя;Разрешение\r\n1;1:02;Anna;1\r\n", Kind::DateInCode, 2,
+       "1:02"},
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.what);
     TableData table;
-    const CsvProblem problem = parseCsv(c.page, c.csv, table);
+    const CsvProblem problem = parseCsv(c.page, withAllFields(c.csv), table);
     EXPECT_EQ(problem.kind, c.kind);
     EXPECT_EQ(problem.line, 2);
     EXPECT_EQ(problem.column, c.column);
@@ -146,7 +182,43 @@ TEST(CsvSpreadsheetDamage, RefusedWithWhereAndWhat) {
   }
   // Names are texts: a date or "E3" in one is what the shop wrote.
   TableData table;
-  EXPECT_EQ(parseCsv(0, a + "7;01/02/26 1E3;1\r\n", table).kind, Kind::None);
+  EXPECT_EQ(parseCsv(0, withAllFields(a + "7;01/02/26 1E3;1\r\n"), table).kind, Kind::None);
+  EXPECT_EQ(parseCsv(0, withAllFields(a + "7;2-Jan 01:02:00;1\r\n"), table).kind, Kind::None);
+}
+
+struct FieldCountCase {
+  const char* what;
+  std::string csv;
+  int fields;  // of the refused row on line 2; 0 when taken
+  int headingFields;
+};
+
+TEST(CsvFieldCount, EveryRowHasTheFieldsOfTheHeadings) {
+  std::string commas = kArticlesHeadings;
+  std::replace(commas.begin(), commas.end(), ';', ',');
+  const std::string trailing = kArticlesHeadings.substr(0, kArticlesHeadings.size() - 2) + ";\r\n";
+  const FieldCountCase cases[] = {
+      {"a decimal comma unquoted in a file separated by commas", commas + "1,101,Хліб,12,50,2,1,1,1,1,0,\r\n", 12, 11},
+      {"a row cut short", commas + "1,101,Хліб,12,50\r\n", 5, 11},
+      {"one field too many", kArticlesHeadings + "1;7;Tea;1;1;1;1;1;1;0;0;\r\n", 12, 11},
+      {"headings ending with a separator, rows too", trailing + "1;7;Tea;1;1;1;1;1;1;0;0;\r\n", 0, 0},
+      {"headings ending with a separator, a row with the table's columns", trailing + "1;7;Tea;1;1;1;1;1;1;0;0\r\n", 0,
+       0},
+      {"a row one short of the table's columns", kArticlesHeadings + "1;7;Tea;1;1;1;1;1;1;0\r\n", 10, 11},
+  };
+  for (const FieldCountCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TableData table;
+    const CsvProblem problem = parseCsv(0, c.csv, table);
+    if (c.fields == 0) {
+      EXPECT_EQ(problem.kind, Kind::None);
+      continue;
+    }
+    EXPECT_EQ(problem.kind, Kind::FieldCount);
+    EXPECT_EQ(problem.line, 2);
+    EXPECT_EQ(problem.fields, c.fields);
+    EXPECT_EQ(problem.headingFields, c.headingFields);
+  }
 }
 
 struct ReadCase {
@@ -162,7 +234,8 @@ TEST(CsvReading, EncodingsHeadingsAndUnseenCharacters) {
   const std::string departments = "Ряд;Название отдела (22 символа)\r\n";
   const ReadCase cases[] = {
       {"the grid's own first heading", 3, "Номер;Название отдела (22 символа)\r\n1;Молоко\r\n", Kind::None, 0, ""},
-      {"blank cells beyond the last column", 3, departments + "1;Молоко; ;\r\n", Kind::None, 0, ""},
+      {"blank cells beyond the last column, as in the headings", 3,
+       "Ряд;Название отдела (22 символа);;\r\n1;Молоко; ;\r\n", Kind::None, 0, ""},
       {"UTF-16 with its mark", 3, std::string("\xFF\xFE\x20\x04", 4), Kind::Utf16, 1, ""},
       {"UTF-16 without a mark", 1, std::string("R\0y\0d\0", 6), Kind::Utf16, 1, ""},
       {"one invalid byte in a UTF-8 file", 3, departments + "1;Молоко\r\n2;Хл\xFF" "б\r\n", Kind::NotUtf8, 3, ""},

@@ -81,10 +81,10 @@ TEST_F(CsvTest, FilesSavedBySpreadsheetsLoad) {
   fillOld(0);
   const std::string headings = "Ряд;Код;Название;Цена;Количество;Отдел;Группа;Налог;Тип;КНЛ;Штрих-код";
   // A Russian-locale spreadsheet: mark, ";", "," decimals, CR LF, rows in
-  // any order, an empty row, trailing empty cells left out, empty columns
-  // beyond the table, a quoted field with a doubled quote.
+  // any order, an empty row, empty columns beyond the table, a quoted field
+  // with a doubled quote.
   const std::string russian = kBom + headings + ";;\r\n" + "12;7;\"Чай \"\"Липа\"\"\";12,50;1,000;1;1;1;0;0;4820000000001;;\r\n" +
-                              ";;;;;;;;;;;;\r\n" + "3;8;Кава;4,5\r\n";
+                              ";;;;;;;;;;;;\r\n" + "3;8;Кава;4,5;;;;;;;;;\r\n";
   ASSERT_EQ(load(russian, 0).status, CsvLoadResult::Status::Ok);
   EXPECT_EQ(ws.record(0, 12), (std::vector<std::string>{"7", cp1251("Чай \"Липа\""), "12,50", "1,000", "1", "1",
                                                         "1", "0", "0", "4820000000001"}));
@@ -122,14 +122,15 @@ TEST_F(CsvTest, RefusedFileSaysWhereAndLeavesTheTable) {
       {"row number out of range", 1, h + "21;1;A;1\r\n", Kind::BadRowNumber, 2, 1, "21"},
       {"row number not a number", 1, h + "1;1;A;1\r\nx;1;A;1\r\n", Kind::BadRowNumber, 3, 1, "x"},
       {"row given twice", 1, h + "4;1;A;1\r\n4;2;B;1\r\n", Kind::RepeatedRow, 3, 1, "4"},
-      {"field beyond the columns", 1, h + "1;1;A;1;extra\r\n", Kind::ExtraField, 2, 5, "extra"},
+      {"field beyond the columns", 1, kBom + "Ряд;Пароль;Имя;Разрешение;\r\n1;1;A;1;extra\r\n", Kind::ExtraField, 2, 5,
+       "extra"},
       {"unclosed quote", 1, h + "1;\"1;A;1\r\n2;1;A;1\r\n", Kind::BadQuotes, 2, 0, ""},
       {"text after a closing quote", 1, h + "1;\"1\"x;A;1\r\n", Kind::BadQuotes, 2, 0, ""},
       {"line break in a quoted text", 1, h + "1;1;\"A\r\nB\";1\r\n", Kind::ControlCharacter, 2, 3, "\r"},
       {"semicolon in a quoted text", 1, h + "1;1;\"A;B\";1\r\n", Kind::Semicolon, 2, 3, "A;B"},
       {"character outside the code page", 1, h + "1;1;Ω-Team;1\r\n", Kind::NotInCodePage, 2, 3, "Ω"},
       {"price that is not a number", 0,
-       kBom + "Ряд;Код;Название;Цена;Количество;Отдел;Группа;Налог;Тип;КНЛ;Штрих-код\r\n\r\n5;1;Tea;12 грн\r\n",
+       kBom + "Ряд;Код;Название;Цена;Количество;Отдел;Группа;Налог;Тип;КНЛ;Штрих-код\r\n\r\n5;1;Tea;12 грн;;;;;;;\r\n",
        Kind::NotANumber, 3, 4, "12 грн"},
   };
   for (const RefusedCase& c : cases) {
