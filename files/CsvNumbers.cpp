@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "codec/FieldRule.h"
+
 namespace ks {
 namespace {
 
@@ -99,6 +101,14 @@ QString plainNumber(const Shape& shape, bool grouped) {
 }
 
 }  // namespace
+
+std::optional<CsvNumbers::Column> CsvNumbers::numberColumn(int page, int field) {
+  switch (gridFieldRules(page)[size_t(field - 1)].kind) {
+    case FieldRuleKind::Price: return Column::Price;
+    case FieldRuleKind::Quantity: return Column::Quantity;
+    default: return std::nullopt;
+  }
+}
 
 void CsvNumbers::observe(const QString& text) {
   const Shape shape = shapeOf(text);

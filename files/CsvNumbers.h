@@ -30,6 +30,9 @@ class CsvNumbers {
   // The column a number cell is in: a three-decimal quantity is the
   // register's own form, a three-decimal price never is.
   enum class Column { Price, Quantity };
+  // The column field `field` (1 and up) of grid page `page` is, when it
+  // holds prices or quantities.
+  static std::optional<Column> numberColumn(int page, int field);
 
   // Takes one number cell of the file into account (first pass, every cell).
   void observe(const QString& text);

@@ -149,7 +149,7 @@ struct CsvRow {
 class RowReader {
  public:
   RowReader(const TableInfo& info, int headingFields, TableData& table, CsvReadSummary* summary)
-      : info_(info), headingFields_(headingFields), rules_(gridFieldRules(info.page)), table_(table), summary_(summary),
+      : info_(info), headingFields_(headingFields), table_(table), summary_(summary),
         lineOfRow_(size_t(info.records) + 1, 0) {}
 
   // The first passes: which decimal mark the file uses, and whether any of
@@ -197,14 +197,8 @@ class RowReader {
   }
 
  private:
-  bool isNumberColumn(int f) const {
-    const FieldRuleKind kind = rules_[size_t(f - 1)].kind;
-    return kind == FieldRuleKind::Price || kind == FieldRuleKind::Quantity;
-  }
-  CsvNumbers::Column numberColumn(int f) const {
-    return rules_[size_t(f - 1)].kind == FieldRuleKind::Quantity ? CsvNumbers::Column::Quantity
-                                                                  : CsvNumbers::Column::Price;
-  }
+  bool isNumberColumn(int f) const { return CsvNumbers::numberColumn(info_.page, f).has_value(); }
+  CsvNumbers::Column numberColumn(int f) const { return *CsvNumbers::numberColumn(info_.page, f); }
 
   CsvProblem cell(int line, int f, const QString& text, std::string& bytes) {
     if (const Kind damage = damageKind(spreadsheetDamage(info_.page, f, text)); damage != Kind::None)
@@ -238,7 +232,6 @@ class RowReader {
 
   const TableInfo& info_;
   qsizetype headingFields_;
-  std::span<const FieldRule> rules_;
   TableData& table_;
   CsvReadSummary* summary_;
   std::vector<int> lineOfRow_;

@@ -8,19 +8,8 @@
 namespace ks {
 namespace {
 
-// Columns that hold numbers or codes made of digits: a spreadsheet guesses
-// their type. Names and texts are taken as they are.
-bool isCodeOrNumberColumn(int page, int field) {
-  switch (page) {
-    case 0: return field != 2;  // all but the name
-    case 1: return field == 1;  // the password
-    case 2: return field != 3;  // the 0-1 switches, not the name
-    default: return false;      // departments and header lines are texts
-  }
-}
-
 bool isCodeColumn(int page, int field) {
-  if (!isCodeOrNumberColumn(page, field)) return false;
+  if (!holdsNumberOrCode(page, field)) return false;
   const FieldRuleKind kind = gridFieldRules(page)[size_t(field - 1)].kind;
   return kind != FieldRuleKind::Price && kind != FieldRuleKind::Quantity;
 }
@@ -82,10 +71,21 @@ bool isDate(const QString& text) {
 
 }  // namespace
 
+// Columns that hold numbers or codes made of digits: a spreadsheet guesses
+// their type. Names and texts are taken as they are.
+bool holdsNumberOrCode(int page, int field) {
+  switch (page) {
+    case 0: return field != 2;  // all but the name
+    case 1: return field == 1;  // the password
+    case 2: return field != 3;  // the 0-1 switches, not the name
+    default: return false;      // departments and header lines are texts
+  }
+}
+
 SpreadsheetDamage spreadsheetDamage(int page, int field, const QString& text) {
   if (text.isEmpty()) return SpreadsheetDamage::None;
   if (isErrorValue(text)) return SpreadsheetDamage::ErrorValue;
-  if (isCodeOrNumberColumn(page, field) && isExponent(text)) return SpreadsheetDamage::Exponent;
+  if (holdsNumberOrCode(page, field) && isExponent(text)) return SpreadsheetDamage::Exponent;
   if (isCodeColumn(page, field) && isDate(text)) return SpreadsheetDamage::Date;
   return SpreadsheetDamage::None;
 }

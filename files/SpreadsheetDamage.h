@@ -18,6 +18,10 @@ enum class SpreadsheetDamage {
   Date,        // "01/02/26", "2026-01-02", "1.2.2026", "2-Jan", "01.фев", "01:02:00" in a code column
 };
 
+// Whether field `field` of grid page `page` holds a number or a code made of
+// digits (not a name or other text).
+bool holdsNumberOrCode(int page, int field);
+
 // What damage `text`, the cell of CSV column `field` (1 = the page's first
 // field) of grid page `page`, shows.
 SpreadsheetDamage spreadsheetDamage(int page, int field, const QString& text);

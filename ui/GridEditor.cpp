@@ -5,9 +5,13 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "codec/DecimalFormat.h"
+#include "files/CsvNumbers.h"
 #include "files/DelimitedText.h"
+#include "files/SpreadsheetDamage.h"
 #include "ui/EditAcceptance.h"
 #include "ui/StringGrid.h"
+#include "ui/TableFileMessages.h"
 #include "workspace/Cp1251.h"
 
 namespace ks {
@@ -115,7 +119,7 @@ void GridEditor::paste(int page) {
   const TableInfo& info = tableInfo(page);
   const int roomRecords = info.records - block->firstRecord + 1;
   const int roomFields = info.fields - block->firstField + 1;
-  dropCopiedRowNumbers(rows, block->firstRecord, roomFields);
+  dropCopiedRowNumbers(rows, page, block->firstRecord, block->firstField);
   // A block that does not fit is refused: cut at the table's edge, a row
   // copied with one column too many would shift every value into the next
   // column, and numbers in the wrong columns would still be accepted.
@@ -132,6 +136,13 @@ void GridEditor::paste(int page) {
         DialogIcon::Warning);
     return;
   }
+  // Prices and quantities by the CSV reader's rule, the block being the file:
+  // "1,250" is taken only where the block shows its decimal mark.
+  CsvNumbers numbers;
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t j = 0; j < rows[i].size(); ++j)
+      if (CsvNumbers::numberColumn(page, block->firstField + int(j)) && !rows[i][j].isEmpty())
+        numbers.observe(rows[i][j]);
   std::vector<CellText> texts;
   QStringList refused;
   int refusedCount = 0;
@@ -143,15 +154,22 @@ void GridEditor::paste(int page) {
       const int field = block->firstField + int(j);
       pasted.lastRecord = std::max(pasted.lastRecord, record);
       pasted.lastField = std::max(pasted.lastField, field);
+      QString text = rows[i][j];
+      QString why;
+      if (const auto column = CsvNumbers::numberColumn(page, field); column && !text.isEmpty()) {
+        const CsvNumbers::Reading reading = numbers.read(text, *column);
+        if (reading.kind == CsvNumbers::Reading::Kind::Grouped) why = groupedNumberText(text);
+        if (reading.converted) text = reading.plain;
+      }
       // The same acceptance as typing.
-      QString why = refusalReason(rows[i][j]);
-      if (why.isEmpty()) why = widthRefusal(page, field, rows[i][j], workspace_.text(page, record, field));
+      if (why.isEmpty()) why = refusalReason(text);
+      if (why.isEmpty()) why = widthRefusal(page, field, text, workspace_.text(page, record, field));
       if (!why.isEmpty()) {
         if (++refusedCount <= kNamedCells)
           refused << QStringLiteral("Ряд %1, «%2»: %3").arg(record).arg(heading(page, field), why);
         continue;
       }
-      std::string bytes = *toCp1251(rows[i][j]);
+      std::string bytes = *toCp1251(text);
       if (bytes != workspace_.text(page, record, field)) texts.push_back({record, field, std::move(bytes)});
     }
   }
@@ -210,12 +228,19 @@ int blockWidth(const std::vector<std::vector<QString>>& rows) {
   return int(width);
 }
 
-void dropCopiedRowNumbers(std::vector<std::vector<QString>>& rows, int firstRecord, int roomFields) {
+void dropCopiedRowNumbers(std::vector<std::vector<QString>>& rows, int page, int firstRecord, int firstField) {
   // Only a block one column too wide: a column of codes that happen to equal
   // the row numbers is data, and fits.
+  const int roomFields = tableInfo(page).fields - firstField + 1;
   if (rows.empty() || blockWidth(rows) != roomFields + 1) return;
   for (size_t i = 0; i < rows.size(); ++i)
     if (rows[i].empty() || rows[i][0].trimmed() != QString::number(firstRecord + int(i))) return;
+  for (const std::vector<QString>& row : rows)
+    for (size_t j = 1; j < row.size(); ++j) {
+      const int field = firstField + int(j) - 1;
+      if (holdsNumberOrCode(page, field) && !row[j].trimmed().isEmpty() && !parseDecimal(row[j].toStdString()))
+        return;
+    }
   for (std::vector<QString>& row : rows) row.erase(row.begin());
 }
 

@@ -73,10 +73,12 @@ QString blockText(const std::vector<std::vector<QString>>& rows);
 std::vector<std::vector<QString>> blockRows(const QString& text);
 // The number of cells of the block's widest row.
 int blockWidth(const std::vector<std::vector<QString>>& rows);
-// A block pasted at record `firstRecord` with `roomFields` columns left,
-// one column too wide, whose first column holds exactly the numbers of the
-// rows it lands on: a spreadsheet row copied with its "Ряд" column. That
-// column is dropped.
-void dropCopiedRowNumbers(std::vector<std::vector<QString>>& rows, int firstRecord, int roomFields);
+// A block pasted at record `firstRecord`, field `firstField` of grid page
+// `page`, one column too wide, whose first column holds exactly the numbers
+// of the rows it lands on and whose other cells, so moved, are numbers in
+// every column of numbers and codes: a spreadsheet row copied with its "Ряд"
+// column. That column is dropped. (Codes that equal the row numbers with
+// one column too many at the end leave a name in a code column, and stay.)
+void dropCopiedRowNumbers(std::vector<std::vector<QString>>& rows, int page, int firstRecord, int firstField);
 
 }  // namespace ks

@@ -160,10 +160,10 @@ TEST(Convert, TableFileToCsvAndBackWithoutARegister) {
   std::string utf8Operators;
   for (int r = 1; r <= 20; ++r) utf8Operators += "1;Олена;1;\r\n";
   writeFile(folder / "utf8.opr", utf8Operators);
-  writeFile(folder / "prices.csv", "Ряд;Код;Название;Цена;Количество;Отдел;Группа;Налог;Тип;КНЛ;Штрих-код\r\n1;7;Tea;980\r\n2;8;Cake;\"1,250\"\r\n");
+  writeFile(folder / "prices.csv", "Ряд;Код;Название;Цена;Количество;Отдел;Группа;Налог;Тип;КНЛ;Штрих-код\r\n1;7;Tea;980;;;;;;;\r\n2;8;Cake;\"1,250\";;;;;;;\r\n");
   // A German sheet's whole prices saved as shown, grouped by points.
   writeFile(folder / "grouped.csv",
-            "Ряд;Код;Название;Цена;Количество;Отдел;Группа;Налог;Тип;КНЛ;Штрих-код\r\n1;7;Tea;1.250;1.000\r\n");
+            "Ряд;Код;Название;Цена;Количество;Отдел;Группа;Налог;Тип;КНЛ;Штрих-код\r\n1;7;Tea;1.250;1.000;;;;;;\r\n");
   const Case refused[] = {
       {{"convert", "ops.opr", "copy.opr"}, "one of each"},
       {{"convert", "a.csv", "b.csv"}, "one of each"},

@@ -65,6 +65,7 @@ class GridEditingTest : public QObject {
   void copyAndPasteABlock();
   void pasteThatDoesNotFitIsRefused();
   void pasteWithARefusedCellChangesNothing();
+  void pastedThousandsAreTakenOnlyWhenCertain();
   void deleteEmptiesTheSelection();
   void undoAndRedoTypingPasteDeleteAndLoad();
   void lockedGridTakesNoEdits();
@@ -168,6 +169,38 @@ void GridEditingTest::pasteThatDoesNotFitIsRefused() {
   key(kArticles, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(cell(kArticles, 8, 1), QString());
   QCOMPARE(dialogs->texts().size(), 2);
+
+  // Codes that equal the row numbers, one column too many at the end: not a
+  // "Ряд" column, since dropping it would put the names in the code column.
+  const TableData articles = form->workspace().table(kArticles);
+  QGuiApplication::clipboard()->setText(q("1\tМолоко\t12.50\t3\t1\t1\t1\t1\t0\t4820000000017\t7\n"
+                                          "2\tХліб\t15.00\t2\t1\t1\t1\t1\t0\t4820000000024\t9"));
+  grid(kArticles).selectCell(1, 1);
+  key(kArticles, Qt::Key_V, Qt::ControlModifier);
+  QVERIFY(form->workspace().table(kArticles) == articles);
+  QCOMPARE(dialogs->texts().size(), 3);
+  QVERIFY(dialogs->texts().back().startsWith(q("Вставка не выполнена: блок 2 × 11")));
+}
+
+// Pasted prices and quantities follow the CSV reader's rule, the block being
+// the file: "1,250" is refused unless the block shows its decimal mark.
+void GridEditingTest::pastedThousandsAreTakenOnlyWhenCertain() {
+  const TableData before = form->workspace().table(kArticles);
+  QGuiApplication::clipboard()->setText(q("1\t000123\tМолоко\t1,250\t1,000\t1\t1\t1\t1\t0\t4820000000017"));
+  grid(kArticles).selectCell(1, 1);
+  key(kArticles, Qt::Key_V, Qt::ControlModifier);
+  QVERIFY(form->workspace().table(kArticles) == before);
+  QCOMPARE(dialogs->texts().size(), 1);
+  QVERIFY(dialogs->texts().back().contains(q("Ряд 1, «Цена»: «1,250» может быть и 1250, и 1.25")));
+  QVERIFY(dialogs->texts().back().contains(q("Ряд 1, «Количество»: «1,000» может быть и 1000, и 1")));
+
+  // The block shows "," as its decimal mark; a grouped form is converted.
+  QGuiApplication::clipboard()->setText(q("000123\tМолоко\t1,250\t12,50\n000124\tХліб\t1 250,00\t"));
+  grid(kArticles).selectCell(1, 1);
+  key(kArticles, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(cell(kArticles, 1, 3), q("1,250"));
+  QCOMPARE(cell(kArticles, 2, 3), q("1250.00"));
+  QCOMPARE(dialogs->texts().size(), 1);
 }
 
 void GridEditingTest::pasteWithARefusedCellChangesNothing() {

@@ -228,7 +228,7 @@ void FileHandlersTest::csvOnAGridPage() {
 
   // Thousands separators removed where the file shows its decimal mark: said so.
   write("prices.csv", q("Ряд;Код;Название;Цена;Количество;Отдел;Группа;Налог;Тип;КНЛ;Штрих-код\r\n"
-                        "1;7;Tea;\"1,250.50\"\r\n").toUtf8());
+                        "1;7;Tea;\"1,250.50\";;;;;;;\r\n").toUtf8());
   open(kArticles, path("prices.csv"));
   QCOMPARE(dialogs_->texts().last(),
            q("Числа с разделителем тысяч прочитаны без него: 1 (первое — в строке 2: «1,250.50» → 1250.50).\nФайл: ") +
