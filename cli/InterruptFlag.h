@@ -1,7 +1,8 @@
 #pragma once
 // Ctrl-C (SIGINT) and SIGTERM during a run act like the window's Stop button:
 // the handler only raises a flag; the terminal front end turns it into
-// abortRequested between two records. The handler is installed for one
+// abortRequested between two records, or between two tries of a record the
+// register does not answer. The handler is installed for one
 // signal only, so a second Ctrl-C ends the program at once, the way out
 // when the line hangs.
 

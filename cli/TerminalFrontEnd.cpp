@@ -25,6 +25,10 @@ void TerminalFrontEnd::processPendingMessages() {
   EcrStop();
 }
 
+// Between two tries of a record the register did not answer: a Ctrl-C that
+// came during the try ends the run now, not after the record's last try.
+void TerminalFrontEnd::showRetry(const RecordFailure&, int) { processPendingMessages(); }
+
 void TerminalFrontEnd::showMessage(MessageKind, const std::string& text) { messages_.push_back(text); }
 
 // No prompt: running the command is the consent to overwrite the table.

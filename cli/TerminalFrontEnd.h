@@ -54,6 +54,7 @@ class TerminalFrontEnd : public TransferFrontEnd {
   void showMessage(MessageKind kind, const std::string& text) override;
   bool confirm(const std::string& text) override;
   void showErrorDialog(const RecordFailure& failure) override;
+  void showRetry(const RecordFailure& failure, int attempt) override;
   // The command says it, from the transfer's result.
   void connectionLost(const std::string&) override {}
   void setControlEnabled(TransferControl, bool) override {}

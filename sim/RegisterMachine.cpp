@@ -144,8 +144,11 @@ void RegisterMachine::answerSelection(const std::string& address, std::string& o
 void RegisterMachine::answerFrame(std::string& out) {
   ++requests_;
   if (faults_.silent || hearing() != Hearing::Clear) return;
+  const bool crcMatches = frameCrcMatches();
+  const auto request = crcMatches ? parseSimRequest(frameText_) : std::nullopt;
+  if (request && faults_.silentRecords.count({request->table, request->record})) return;
   std::string text;
-  if (!frameCrcMatches()) {
+  if (!crcMatches) {
     text = errorReplyText(SimError::BadCheckBytes);
   } else if (faults_.notAck > 0) {
     --faults_.notAck;
@@ -155,7 +158,6 @@ void RegisterMachine::answerFrame(std::string& out) {
     --faults_.errorReplies;
     text = errorReplyText(SimError::Injected);
   } else {
-    const auto request = parseSimRequest(frameText_);
     text = request ? carryOut(*request) : errorReplyText(SimError::BadRequest);
     if (faults_.cutReply > 0) {
       --faults_.cutReply;

@@ -15,11 +15,12 @@
 // gives "E0n" (see SimError). Check bytes after a CR are the frame CRC of the
 // text and the CR, unless a fault fixes them.
 //
-// Faults act in this order for each request: a wrong CRC is always refused
-// (E01); else a NAK is sent while notAck lasts; else an error reply (E09)
-// while errorReplies lasts; else the request is carried out (errorRecords
-// refuse theirs with E09) and the reply is cut while cutReply lasts. Each
-// request uses up at most one counter. hangupAfter counts every frame
+// Faults act in this order for each request: one about a silentRecords
+// record gets no answer at all; a wrong CRC is always refused (E01); else a
+// NAK is sent while notAck lasts; else an error reply (E09) while
+// errorReplies lasts; else the request is carried out (errorRecords refuse
+// theirs with E09) and the reply is cut while cutReply lasts. Each request
+// uses up at most one counter. hangupAfter counts every frame
 // received; the next selection after that many finds the line dead.
 
 #include <functional>

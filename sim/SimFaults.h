@@ -14,6 +14,7 @@ struct SimFaults {
   bool silent = false;               // answers nothing at all, like a register switched off
   int errorReplies = 0;              // the next N requests get an error reply
   std::set<std::pair<int, int>> errorRecords;  // (table, record) always answered with an error reply
+  std::set<std::pair<int, int>> silentRecords;  // (table, record) never answered, never carried out
   int notAck = 0;                    // the next N requests get a lone NAK instead of ACK and a reply
   int cutReply = 0;                  // the next N request replies stop halfway through the text
   int extraFields = 0;               // every read reply carries N more fields after the record

@@ -82,6 +82,12 @@ SimCommandLine parseSimOptions(const std::vector<std::string>& args) {
          if (where) f.errorRecords.insert(*where);
          return bool(where);
        }},
+      {"--silent-record",
+       [&](const std::string& v) {
+         const auto where = parseTableRecord(v);
+         if (where) f.silentRecords.insert(*where);
+         return bool(where);
+       }},
       {"--check-bytes",
        [&](const std::string& v) {
          f.checkBytes = parseCheckBytes(v);
@@ -168,6 +174,8 @@ registers each register has its own count)
   --error-replies N    answer the next N requests with E09
   --error-record T:R   always answer requests for table T record R with E09
                        (may be given more than once)
+  --silent-record T:R  never answer requests for table T record R (selected,
+                       then silent: nothing is carried out; more than once)
   --not-ack N          answer the next N requests with a lone NAK (15)
                        instead of ACK and a reply; nothing is carried out
   --cut-reply N        carry out the next N requests but stop their replies

@@ -29,7 +29,11 @@ bool RecordAttempts::series(int record, Call call) {
     // the operator decides now. A Stop that came while this try waited on
     // a silent line is heard now, not nine tries (some 13 s) later.
     if (cause_ == FailureCause::PortGone || state_.abortRequested) break;
-    if (attempt < kAttempts) frontEnd_.showRetry({record, cause_}, attempt + 1);
+    if (attempt == kAttempts) break;
+    // The front end may hear a Stop while it shows the retry (a terminal's
+    // Ctrl-C is looked at here): no further try then.
+    frontEnd_.showRetry({record, cause_}, attempt + 1);
+    if (state_.abortRequested) break;
   }
   frontEnd_.clearRetry();
   return done;

@@ -83,7 +83,8 @@ class TransferFrontEnd {
   virtual void connectionLost(const std::string& reason) = 0;
   // A record's try `attempt` (2 to 10) is under way because the one before
   // failed for `failure.cause`: the window says so while the line is silent.
-  // clearRetry() ends the notice when the record is done or given up.
+  // clearRetry() ends the notice when the record is done or given up. A Stop
+  // heard here (abortRequested raised) ends the record's tries at once.
   virtual void showRetry([[maybe_unused]] const RecordFailure& failure, [[maybe_unused]] int attempt) {}
   virtual void clearRetry() {}
   // A confirmation whose default answer is No (an operation that destroys

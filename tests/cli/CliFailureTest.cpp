@@ -118,6 +118,45 @@ TEST(CliInterrupt, StopsALongWriteAfterTheCurrentRecord) {
   EXPECT_EQ(Bytes(sent.end() - long(stopThenClose.size()), sent.end()), stopThenClose);
 }
 
+// Ctrl-C while the register is silent about one record: the run ends after
+// the try on the line, not after the record's ten tries (some 14 s); the line
+// is released, the records before it are written, and nothing after it.
+TEST(CliInterrupt, StopsBetweenTheTriesOfASilentRecord) {
+  constexpr int kDepartmentsTable = 10, kDepartments = 3;
+  SimProcess sim({"--silent-record", "10:3"});
+  TestFolder folder;
+  auto row = [](int r) { return std::vector<std::string>{"Dept " + std::to_string(r)}; };
+  writeFile(folder / "d.otd", gridFile(20, row));
+  CtlProcess ctl(folder, {"--port", sim.linkPath(), "--trace", "line.txt", "write", "departments", "d.otd"});
+  // The second try of record 3 is on the line: "\nW10;3;" has gone out twice.
+  const std::string record3 = "0a 57 31 30 3b 33 3b";
+  auto tries = [&] {
+    const std::string trace = fileText(folder / "line.txt");
+    size_t count = 0;
+    for (size_t at = trace.find(record3); at != std::string::npos; at = trace.find(record3, at + 1)) ++count;
+    return count;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline && tries() < 2)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ctl.signal(SIGINT);
+  const CtlResult result = ctl.wait();
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_TRUE(mentions(result.err, "stopped (interrupted)")) << result.err;
+  EXPECT_LE(tries(), 3u) << "the tries went on after Ctrl-C";
+
+  sim.sync();
+  const auto stored = sim.storedRecords(kDepartmentsTable);
+  for (int r = 1; r <= 2; ++r) EXPECT_EQ(stored.at(r), encodedRow(kDepartments, row(r))) << "record " << r;
+  for (int r = 3; r <= 20; ++r) EXPECT_EQ(stored.at(r), clearedRecord(kDepartments, r)) << "record " << r;
+  // The Stop's release, then the close's.
+  const Bytes sent = sentBytes(sim.trace());
+  const Bytes release = join({fill(8), {0x13, 0x13}, fill(8)});
+  const Bytes stopThenClose = join({release, release});
+  ASSERT_GE(sent.size(), stopThenClose.size());
+  EXPECT_EQ(Bytes(sent.end() - long(stopThenClose.size()), sent.end()), stopThenClose);
+}
+
 // The register's adapter goes after record 4 (the simulator hangs up and its
 // link goes). The link learns it from the system at record 5; with skip the
 // port cannot be opened again, and the run ends there with the device and
