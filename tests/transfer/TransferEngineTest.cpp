@@ -150,14 +150,15 @@ TEST_F(TransferEngineTest, ErrorDialogAnswersAfterTenFailedReads) {
 // 2) ends them after that try, without the error dialog; the tries before it
 // were announced.
 TEST_F(TransferEngineTest, StopDuringTheTriesEndsThemAfterTheCurrentOne) {
-  // Record 1, then the tries at record 2, each of ten error replies. The
-  // clear pauses between two tries: a Stop during the pause ends it there.
+  // Record 1, then the tries at record 2, each of ten error replies. A Stop
+  // that comes while the third try is announced (during the pause before it)
+  // ends the tries there: the third is never made.
   const struct {
     const char* name;
     TransferResult (TransferEngine::*operation)();
     int requests;
-  } cases[] = {{"read", &TransferEngine::read, 1 + 3 * 10},
-               {"write", &TransferEngine::write, 1 + 3 * 10},
+  } cases[] = {{"read", &TransferEngine::read, 1 + 2 * 10},
+               {"write", &TransferEngine::write, 1 + 2 * 10},
                {"clear", &TransferEngine::clear, 1 + 2 * 10}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
