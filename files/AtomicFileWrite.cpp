@@ -144,13 +144,21 @@ void removeStaleTemporaries(const fs::path& folder) {
 // user may not write into): the content goes into the file itself. Its room
 // is reserved first, so a full disk fails before a byte is changed; a crash
 // during the writing can leave it half old, half new.
-AtomicWriteResult writeInPlace(const fs::path& target, std::string_view content) {
+// The mode a replaced file keeps: its own, but never more than its owner's
+// for a file that is its owner's alone, whatever it had been given before.
+mode_t keptMode(mode_t old, FileAccess access) {
+  return access == FileAccess::OwnerOnly ? 0600 : old & 07777;
+}
+
+AtomicWriteResult writeInPlace(const fs::path& target, std::string_view content, FileAccess access) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return failed(Status::CannotCreate, errno);
   auto fail = [fd](int error) {
     ::close(fd);
     return failed(Status::WriteFailed, error);
   };
+  // Taken away before the content is written.
+  if (access == FileAccess::OwnerOnly && ::fchmod(fd, keptMode(0, access)) != 0) return fail(errno);
   if (const int error = ::posix_fallocate(fd, 0, off_t(content.size()));
       error != 0 && error != EOPNOTSUPP && error != EINVAL)
     return fail(error);
@@ -187,14 +195,14 @@ AtomicWriteResult replaceFileAtomically(const fs::path& requested, std::string_v
   removeStaleTemporaries(folderOf(target));
   TemporaryFile temporary;
   if (const int error = temporary.create(target, access == FileAccess::OwnerOnly ? 0600 : 0666)) {
-    if (exists && (error == EACCES || error == EPERM)) return writeInPlace(target, content);
+    if (exists && (error == EACCES || error == EPERM)) return writeInPlace(target, content, access);
     return failed(Status::CannotCreate, error);
   }
   if (exists) {
     // Best effort: a file system without owners or modes still gets the data.
     // The owner first, as a change of owner may clear mode bits.
     if (::fchown(temporary.fd(), old.st_uid, old.st_gid) != 0) errno = 0;
-    if (::fchmod(temporary.fd(), old.st_mode & 07777) != 0) errno = 0;
+    if (::fchmod(temporary.fd(), keptMode(old.st_mode, access)) != 0) errno = 0;
   }
   if (const int error = temporary.finish(content)) return failed(Status::WriteFailed, error);
   if (const int error = temporary.commit(target)) return failed(Status::WriteFailed, error);

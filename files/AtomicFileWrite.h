@@ -31,8 +31,9 @@ enum class FileAccess { Shared, OwnerOnly };
 FileAccess tableFileAccess(int page);
 
 // Writes `content` to `target`, creating it or replacing it whole. A new
-// target gets `access`. An existing
-// target keeps its permission bits (and, where allowed, its owner); a symbolic
+// target gets `access`. An existing target keeps its permission bits, but
+// is made its owner's alone (0600) for `FileAccess::OwnerOnly`, and, where
+// allowed, keeps its owner; a symbolic
 // link is followed, so the file it names is replaced. A folder, device, pipe
 // or socket is never replaced. On every failure the
 // temporary file is removed and the target is as it was.

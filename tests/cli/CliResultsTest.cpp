@@ -142,10 +142,19 @@ TEST(CliPrivacy, PasswordsStayPrivate) {
   for (const char* file : {"ops.opr", "ops.csv"})
     ASSERT_EQ(runCtl(folder, {"--port", sim.linkPath(), "read", "operators", file}).exitCode, 0) << file;
   ASSERT_EQ(runCtl(folder, {"--port", sim.linkPath(), "read", "departments", "d.otd"}).exitCode, 0);
+  ASSERT_EQ(runCtl(folder, {"--port", sim.linkPath(), "backup", "bk"}).exitCode, 0);
   ::umask(old);
   EXPECT_EQ(modeOf(folder / "ops.opr"), 0600u);
   EXPECT_EQ(modeOf(folder / "ops.csv"), 0600u);
   EXPECT_EQ(modeOf(folder / "d.otd"), 0644u);
+  EXPECT_EQ(modeOf(folder / "bk/operators.opr"), 0600u);
+
+  // Files that existed before with a wider mode are made private too.
+  for (const char* file : {"ops.opr", "ops.csv", "bk/operators.opr"}) ASSERT_EQ(::chmod((folder / file).c_str(), 0666), 0);
+  for (const char* file : {"ops.opr", "ops.csv"})
+    ASSERT_EQ(runCtl(folder, {"--port", sim.linkPath(), "read", "operators", file}).exitCode, 0) << file;
+  ASSERT_EQ(runCtl(folder, {"--port", sim.linkPath(), "backup", "bk"}).exitCode, 0);
+  for (const char* file : {"ops.opr", "ops.csv", "bk/operators.opr"}) EXPECT_EQ(modeOf(folder / file), 0600u) << file;
 
   writeFile(folder / "bad.opr", gridFile(20, [](int r) {
               return std::vector<std::string>{r == 1 ? "73\x11" "58" : std::to_string(r), "Kasa", "1"};
@@ -190,19 +199,30 @@ TEST(CliJson, AlwaysOneObjectInUtf8) {
 }
 
 // Two programs on one device: the second is refused whichever name it
-// gives the device by (the simulator's link, or the device it points to).
+// gives the device by (the simulator's link, the device it points to, or
+// any spelling of the device's path).
 TEST(CliPortLock, AnyNameOfOneDeviceMeetsTheSameLock) {
   TestFolder folder;
   SimProcess sim({"--byte-delay", "3"});
   const std::string device = std::filesystem::canonical(sim.linkPath()).string();
   ASSERT_NE(device, sim.linkPath());
+  ASSERT_EQ(device.rfind("/dev/", 0), 0u) << device;
+  const std::string inDev = device.substr(5);
+  std::filesystem::create_directory_symlink("/dev", folder / "devices");
+  const std::string names[] = {device,
+                               "/dev/./" + inDev,
+                               "//dev//" + inDev,
+                               "/dev/../dev/" + inDev,
+                               folder / ("devices/" + inDev)};
   CtlProcess holder(folder, {"--port", sim.linkPath(), "read", "departments", "d.otd"});
   // The holder has the port once its probe is on the line.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline && readTrace(sim.tracePath()).empty())
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  const CtlResult second = runCtl(folder, {"--port", device, "probe"});
-  EXPECT_EQ(second.exitCode, 3) << second.err;
+  for (const std::string& name : names) {
+    const CtlResult second = runCtl(folder, {"--port", name, "probe"});
+    EXPECT_EQ(second.exitCode, 3) << name << ": " << second.err;
+  }
   EXPECT_EQ(holder.wait().exitCode, 0);
 }
 

@@ -92,5 +92,30 @@ TEST(ReplaceFileAtomically, ReadOnlyFolderWritableFileIsWrittenInPlace) {
   EXPECT_EQ(folder.entryCount(), 1u);
 }
 
+// A file that is its owner's alone loses a wider mode it had before, when
+// replaced and when written in place; any other file keeps its mode.
+TEST(ReplaceFileAtomically, OwnerOnlyFileLosesAWiderMode) {
+  for (const mode_t before : {0644u, 0666u, 0640u, 0604u}) {
+    test::TempFolder folder;
+    const fs::path secret = folder.write("cashiers.opr", "old\r\n");
+    const fs::path shared = folder.write("d.otd", "old\r\n");
+    const fs::path inPlace = folder.write("in-place.opr", "old\r\n");
+    for (const fs::path& file : {secret, shared, inPlace}) ASSERT_EQ(::chmod(file.c_str(), before), 0);
+    EXPECT_EQ(replaceFileAtomically(secret, "new\r\n", FileAccess::OwnerOnly).status, Status::Ok);
+    EXPECT_EQ(replaceFileAtomically(shared, "new\r\n").status, Status::Ok);
+    const int code = runWithoutPrivilege(folder.path(), [&] {
+      if (::chmod(folder.path().c_str(), 0555) != 0) return 10;
+      return replaceFileAtomically(inPlace, "new\r\n", FileAccess::OwnerOnly).status == Status::Ok ? 0 : 11;
+    });
+    EXPECT_EQ(code, 0);
+    struct stat info {};
+    for (const auto& [file, mode] : {std::pair{secret, mode_t(0600)}, {shared, before}, {inPlace, mode_t(0600)}}) {
+      ASSERT_EQ(::stat(file.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, mode) << file << " was " << std::oct << before;
+      EXPECT_EQ(test::readBytes(file), "new\r\n") << file;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ks
