@@ -35,6 +35,16 @@ MODULES = ('table', 'backup', 'info')
 failures = []
 
 
+def line_arguments():
+    """LINE_ARGUMENTS of the collection's module_utils, loaded from its file."""
+    import importlib.util
+    path = os.path.join(COLLECTION, 'plugins', 'module_utils', 'ks740ctl.py')
+    spec = importlib.util.spec_from_file_location('ks740ctl_utils', path)
+    utils = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(utils)
+    return utils.LINE_ARGUMENTS
+
+
 def check(condition, what):
     print(('ok   ' if condition else 'FAIL ') + what, flush=True)
     if not condition:
@@ -114,6 +124,14 @@ def main():
                 ok = all(entry.get(part) for part in ('doc', 'examples', 'return'))
             check(ok, 'ansible-doc ks740.register.%s: documentation, examples, return values %s'
                   % (module, doc.stderr))
+            if ok:
+                # The shared line options as documented (the doc fragment)
+                # and as the modules take them (the shared argument spec).
+                documented = entry['doc']['options']
+                for name, spec in line_arguments().items():
+                    option = documented.get(name, {})
+                    check(option.get('type') == spec['type'] and option.get('default') == spec.get('default'),
+                          'ks740.register.%s documents %s as it takes it: %s' % (module, name, option))
 
         sims = [Simulator(work, 'shop1', ['--ecr', '1']), Simulator(work, 'shop2', ['--ecr', '1,2']),
                 Simulator(work, 'shop3', ['--ecr', '1', '--silent'])]
