@@ -202,6 +202,56 @@ void WriteChangedArticles(benchmark::State& state) { writeArticles(state, true);
 BENCHMARK(WriteAllArticles)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteChangedArticles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The same 50 prices with `write --changed`, compared with the remembered
+// copy (one file of 10000 records read and saved again by every run). The
+// runs go from OLD to NEW and back, so each sends the 50 records. Counters
+// as above.
+void WriteRememberedChangedArticles(benchmark::State& state) {
+  Simulator sim;
+  TableWorkspace table;
+  table.replaceTable(kArticlesPage, fullArticlesTable());
+  saveTableFile(sim.file("old.art"), kArticlesPage, table);
+  for (int k = 0; k < 50; ++k) table.setText(kArticlesPage, 7 + 200 * k, 3, "123.45");
+  saveTableFile(sim.file("new.art"), kArticlesPage, table);
+
+  const std::vector<std::string> port = {"--port", sim.link(), "--baud", "115200", "-q"};
+  auto changedWrite = [&](const std::string& file, std::vector<std::string> more = {}) {
+    std::vector<std::string> arguments = port;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    arguments.insert(arguments.end(), {"--changed", "write", "articles", sim.file(file)});
+    return runCtl(arguments);
+  };
+  // The register holds OLD, and its remembered copy says so.
+  std::vector<std::string> full = port;
+  full.insert(full.end(), {"write", "articles", sim.file("old.art")});
+  runCtl(full);
+  std::vector<std::string> probe = port;
+  probe.insert(probe.end(), {"--trace", sim.file("probe.trace"), "probe"});
+  runCtl(probe);
+  changedWrite("new.art", {"--trace", sim.file("write.trace")});
+  const double bytes = double(tracedBytes(sim.file("write.trace")) - tracedBytes(sim.file("probe.trace")));
+
+  double wall = 0;
+  bool toNew = false;
+  for (auto _ : state) {
+    probe.resize(port.size());
+    probe.push_back("probe");
+    const ChildRun probed = runCtl(probe);
+    const ChildRun run = changedWrite(toNew ? "new.art" : "old.art");
+    toNew = !toNew;
+    if (probed.exitCode != 0 || run.exitCode != 0) {
+      state.SkipWithError("ks740ctl failed");
+      return;
+    }
+    state.SetIterationTime(run.wallSeconds - probed.wallSeconds);
+    wall += run.wallSeconds - probed.wallSeconds;
+  }
+  state.counters["bytes"] = bytes;
+  state.counters["line_ms"] = bytes * kBitsPerByte / kLineBitsPerSecond * 1e3;
+  state.counters["wall_ms"] = wall / double(state.iterations()) * 1e3;
+}
+BENCHMARK(WriteRememberedChangedArticles)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+
 void ReadArticlesHungUp(benchmark::State& state) {
   const std::string onError = state.range(0) == 0 ? "--on-error=abort" : "--on-error=skip";
   double wall = 0;
