@@ -12,7 +12,9 @@ shop2 two registers on its line, shop3 a silent one.
   - second run: nothing changed, and nothing on the lines (the traces);
   - check mode with --diff: three new prices are shown, nothing is sent;
     comparing by a read, still no write request, and shop3 fails alone;
-  - the run that follows sends exactly the three prices to each register.
+  - the run that follows sends exactly the three prices to each register;
+  - info with a scan: registers 1 and 2 found on shop2 as facts, none on
+    shop3 (a fact, not a failure).
 
 Usage: PlaybookTest.py KS740CTL KS740SIM COLLECTION_DIR PROJECT_VERSION
 """
@@ -224,6 +226,24 @@ def main():
         check(results['shop2']['registers'][1]['sent'] == sorted(NEW_PRICES),
               'records sent to shop2 register 2: %s' % results['shop2']['registers'][1]['sent'])
         check(holds_file(sims[0], 1) and holds_file(sims[1], 2), 'the registers hold the new prices')
+
+        # info with a scan: the registers found are facts; a silent line is a fact too.
+        tree = os.path.join(work, 'info')
+        scan = subprocess.run(['ansible', 'shop2,shop3', '-i', os.path.join(work, 'inventory.yml'),
+                               '-m', 'ks740.register.info', '--tree', tree, '-a',
+                               json.dumps({'port': '{{ ks740_port }}', 'scan': True, 'scan_speeds': [115200],
+                                           'scan_ecr': [1, 2, 3], 'ks740ctl': KS740CTL})],
+                              env=env, capture_output=True, text=True, timeout=300)
+        facts = {}
+        for host in ('shop2', 'shop3'):
+            with open(os.path.join(tree, host)) as f:
+                facts[host] = json.load(f).get('ansible_facts', {}).get('ks740', {}).get('scan', {})
+        check(scan.returncode == 0 and facts['shop2'].get('found') == [{'speed': 115200, 'register': 1},
+                                                                       {'speed': 115200, 'register': 2}]
+              and facts['shop2'].get('ecr_lists') == [{'speed': 115200, 'ecr': '1,2'}],
+              'info scan: shop2 finds registers 1 and 2: %s %s' % (facts['shop2'], scan.stdout + scan.stderr))
+        check(facts['shop3'].get('outcome') == 'none' and facts['shop3'].get('found') == [],
+              'info scan: nothing on shop3 is a fact: %s' % facts['shop3'])
     finally:
         for sim in sims:
             sim.stop()
