@@ -154,11 +154,15 @@ void ReadArticles(benchmark::State& state) {
 }
 BENCHMARK(ReadArticles)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
 
-// A shop changes 50 scattered prices: `write --changed-from OLD` beside the
-// write of the whole table. Counters per run (not per record): bytes on the
-// line, line_ms (those bytes at 115200 bit/s), wall_ms on the pty, the probe
-// taken off as above.
-void writeArticles(benchmark::State& state, bool changedOnly) {
+// A shop changes 50 scattered prices: `write --changed-from OLD`, and `write
+// --changed` compared with the remembered copy (one file of 10000 records
+// read and saved again by every run), beside the write of the whole table.
+// Counters per run (not per record): bytes on the line, line_ms (those bytes
+// at 115200 bit/s), wall_ms on the pty, the probe taken off as above. The
+// --changed runs go from OLD to NEW and back, so each sends the 50 records.
+enum class WriteKind { All, ChangedFrom, Remembered };
+
+void writeArticles(benchmark::State& state, WriteKind kind) {
   Simulator sim;
   TableWorkspace table;
   table.replaceTable(kArticlesPage, fullArticlesTable());
@@ -172,20 +176,29 @@ void writeArticles(benchmark::State& state, bool changedOnly) {
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;
   };
-  std::vector<std::string> write = {"write", "articles", sim.file("new.art")};
-  if (changedOnly) write.insert(write.begin(), {"--changed-from", sim.file("old.art")});
-  // The register holds OLD to begin with.
+  bool toNew = true;
+  auto nextWrite = [&] {
+    std::vector<std::string> write = {"write", "articles", sim.file(toNew ? "new.art" : "old.art")};
+    if (kind == WriteKind::ChangedFrom) write.insert(write.begin(), {"--changed-from", sim.file("old.art")});
+    if (kind == WriteKind::Remembered) {
+      write.insert(write.begin(), "--changed");
+      toNew = !toNew;
+    }
+    return write;
+  };
+  // The register holds OLD to begin with (and its remembered copy says so).
   runCtl(with({"write", "articles", sim.file("old.art")}));
   runCtl(with({"--trace", sim.file("probe.trace"), "probe"}));
   std::vector<std::string> traced = with({"--trace", sim.file("write.trace")});
-  traced.insert(traced.end(), write.begin(), write.end());
+  const std::vector<std::string> first = nextWrite();
+  traced.insert(traced.end(), first.begin(), first.end());
   runCtl(traced);
   const double bytes = double(tracedBytes(sim.file("write.trace")) - tracedBytes(sim.file("probe.trace")));
 
   double wall = 0;
   for (auto _ : state) {
     const ChildRun probe = runCtl(with({"probe"}));
-    const ChildRun run = runCtl(with(write));
+    const ChildRun run = runCtl(with(nextWrite()));
     if (probe.exitCode != 0 || run.exitCode != 0) {
       state.SkipWithError("ks740ctl failed");
       return;
@@ -197,59 +210,11 @@ void writeArticles(benchmark::State& state, bool changedOnly) {
   state.counters["line_ms"] = bytes * kBitsPerByte / kLineBitsPerSecond * 1e3;
   state.counters["wall_ms"] = wall / double(state.iterations()) * 1e3;
 }
-void WriteAllArticles(benchmark::State& state) { writeArticles(state, false); }
-void WriteChangedArticles(benchmark::State& state) { writeArticles(state, true); }
+void WriteAllArticles(benchmark::State& state) { writeArticles(state, WriteKind::All); }
+void WriteChangedArticles(benchmark::State& state) { writeArticles(state, WriteKind::ChangedFrom); }
+void WriteRememberedChangedArticles(benchmark::State& state) { writeArticles(state, WriteKind::Remembered); }
 BENCHMARK(WriteAllArticles)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteChangedArticles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-
-// The same 50 prices with `write --changed`, compared with the remembered
-// copy (one file of 10000 records read and saved again by every run). The
-// runs go from OLD to NEW and back, so each sends the 50 records. Counters
-// as above.
-void WriteRememberedChangedArticles(benchmark::State& state) {
-  Simulator sim;
-  TableWorkspace table;
-  table.replaceTable(kArticlesPage, fullArticlesTable());
-  saveTableFile(sim.file("old.art"), kArticlesPage, table);
-  for (int k = 0; k < 50; ++k) table.setText(kArticlesPage, 7 + 200 * k, 3, "123.45");
-  saveTableFile(sim.file("new.art"), kArticlesPage, table);
-
-  const std::vector<std::string> port = {"--port", sim.link(), "--baud", "115200", "-q"};
-  auto changedWrite = [&](const std::string& file, std::vector<std::string> more = {}) {
-    std::vector<std::string> arguments = port;
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    arguments.insert(arguments.end(), {"--changed", "write", "articles", sim.file(file)});
-    return runCtl(arguments);
-  };
-  // The register holds OLD, and its remembered copy says so.
-  std::vector<std::string> full = port;
-  full.insert(full.end(), {"write", "articles", sim.file("old.art")});
-  runCtl(full);
-  std::vector<std::string> probe = port;
-  probe.insert(probe.end(), {"--trace", sim.file("probe.trace"), "probe"});
-  runCtl(probe);
-  changedWrite("new.art", {"--trace", sim.file("write.trace")});
-  const double bytes = double(tracedBytes(sim.file("write.trace")) - tracedBytes(sim.file("probe.trace")));
-
-  double wall = 0;
-  bool toNew = false;
-  for (auto _ : state) {
-    probe.resize(port.size());
-    probe.push_back("probe");
-    const ChildRun probed = runCtl(probe);
-    const ChildRun run = changedWrite(toNew ? "new.art" : "old.art");
-    toNew = !toNew;
-    if (probed.exitCode != 0 || run.exitCode != 0) {
-      state.SkipWithError("ks740ctl failed");
-      return;
-    }
-    state.SetIterationTime(run.wallSeconds - probed.wallSeconds);
-    wall += run.wallSeconds - probed.wallSeconds;
-  }
-  state.counters["bytes"] = bytes;
-  state.counters["line_ms"] = bytes * kBitsPerByte / kLineBitsPerSecond * 1e3;
-  state.counters["wall_ms"] = wall / double(state.iterations()) * 1e3;
-}
 BENCHMARK(WriteRememberedChangedArticles)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
 void ReadArticlesHungUp(benchmark::State& state) {
