@@ -242,8 +242,7 @@ TransferRun CommandContext::run(Operation operation, int page, const OperatorPas
   progress_.end();
   if (remembered) {
     if (old) remembered->learnFrom(*old, page, run.result.transferred);
-    if (operation == Operation::Clear) remembered->forgetPage(page);
-    if (const std::string problem = remembered->save(page); !problem.empty())
+    if (const std::string problem = remembered->endTransfer(page, operation == Operation::Clear); !problem.empty())
       console_.error("the remembered copy was not saved: " + problem);
   }
 

@@ -126,4 +126,9 @@ void RememberedCopy::forgetPage(int page) {
   for (int record = 1; record <= tableInfo(page).records; ++record) copy_.forget(page, record);
 }
 
+std::string RememberedCopy::endTransfer(int page, bool cleared) {
+  if (cleared) forgetPage(page);
+  return save(page);
+}
+
 }  // namespace ks

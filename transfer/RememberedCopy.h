@@ -59,6 +59,10 @@ class RememberedCopy {
   void learnFrom(const RegisterCopy& reference, int page, const std::vector<int>& written);
   // Forgets every record of `page` (a clear).
   void forgetPage(int page);
+  // The end of a transfer of `page` that reached the line: a clear forgets
+  // its range (the whole table); then the copy is saved. Empty, or why it
+  // could not be saved.
+  std::string endTransfer(int page, bool cleared);
 
  private:
   std::filesystem::path fileOf(int page) const;

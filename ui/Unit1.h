@@ -7,7 +7,8 @@
 // Handlers live in several files by subject: Unit1.cpp (frame, phases,
 // layout, page change, Close, About, the front end), Unit1Build.cpp (the
 // controls), Unit1Panel.cpp (connection panel and Stop), Unit1Transfers.cpp
-// (read, write, clear), Unit1Files.cpp (open and save), Unit1Changes.cpp
+// (read, write, clear), Unit1Remembered.cpp (the register's remembered
+// copy), Unit1Files.cpp (open and save), Unit1Changes.cpp
 // (the changed pages' tab marks and the question before their edits go) and
 // Unit1Keys.cpp (page keys, F6, where the focus goes).
 
@@ -16,7 +17,7 @@
 #include <chrono>
 #include <memory>
 
-#include "transfer/RegisterCopy.h"
+#include "transfer/RememberedCopy.h"
 #include "transfer/TransferFrontEnd.h"
 #include "transfer/TransferEngine.h"
 #include "transfer/TransferState.h"
@@ -205,6 +206,14 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   void showFileLabel();
   // The engine of a transfer, with the copy of the connected register.
   TransferEngine engine();
+  // After a probe found register `ecr`: its remembered copy, every grid page.
+  void takeRememberedCopy(int ecr);
+  // Around a grid write or clear: forgets the page's copy on the disk first,
+  // so that a run that dies half-way leaves nothing stale; false (said)
+  // when it cannot, and then nothing may be sent.
+  bool forgetRememberedPage(int page);
+  // After a grid transfer: the copy saved; a clear forgets its range.
+  void saveRememberedPage(int page, bool cleared);
   // Notes a finished read, write or clear in the journal.
   void journal(const char* operation, int page, bool onlyChanged, const TransferResult& result);
   void refuseEdit(const QString& reason);
@@ -224,9 +233,11 @@ class TForm1 : public QWidget, public TransferState, public TransferFrontEnd {
   bool activated_ = false;
   // The port this panel opened last and has not closed since; 0 for none.
   int openedPort_ = 0;
-  // What the connected register holds, as far as this connection has read
-  // or written it; emptied on every connect and disconnect.
-  RegisterCopy registerCopy_;
+  // What the connected register holds, as far as it was read or written
+  // here or by ks740ctl: taken from its remembered copy on connect, brought
+  // up to date on the disk by every grid transfer, emptied (in memory only)
+  // on every disconnect.
+  RememberedCopy remembered_{std::filesystem::path()};
   // What the operator asked for during a transfer, done when it has ended.
   enum class AfterTransfer { Nothing, Disconnect, Close };
   bool transferRunning_ = false;

@@ -72,7 +72,7 @@ void TForm1::showDisconnected(const QString& reason) {
 void TForm1::connectionLost(const std::string& reason) {
   // The port could not be opened again, so nothing of it is left open.
   openedPort_ = 0;
-  registerCopy_.forgetAll();
+  // The copy goes once the transfer has saved what it learnt.
   showDisconnected(QString::fromStdString(reason));
   repaint();
 }
@@ -97,7 +97,7 @@ void TForm1::noticeLostLine() {
   if (openedPort_ != 0) EcrClosePort(openedPort_);
   openedPort_ = 0;
   ecrNumber = -1;
-  registerCopy_.forgetAll();
+  remembered_.copy().forgetAll();
   lostReason_.clear();
   showDisconnected(reason);
 }
@@ -122,7 +122,7 @@ void TForm1::stopBarAnimation() {
 }
 
 void TForm1::disconnectPort() {
-  registerCopy_.forgetAll();
+  remembered_.copy().forgetAll();
   EcrClosePort(panelPort());
   if (openedPort_ != 0) EcrClosePort(openedPort_);
   openedPort_ = 0;
@@ -153,8 +153,8 @@ void TForm1::Button5Click() {
   if (openedPort_ != 0 && openedPort_ != port) EcrClosePort(openedPort_);
   openedPort_ = 0;
   // Whatever comes next (no register, or one that may have another number)
-  // has not been read or written in this connection.
-  registerCopy_.forgetAll();
+  // takes nothing of the last one's copy.
+  remembered_.copy().forgetAll();
 
   const int speed = panelSpeed();
   // COMn is looked up here, once: the connection keeps this device for
@@ -191,6 +191,7 @@ void TForm1::Button5Click() {
   }
   setStatus(QStringLiteral("KS-740R подключена"), kGreen);
   ecrNumber = number;
+  takeRememberedCopy(number);
   setTransferButtonsEnabled(true);
   setSelectorsEnabled(false);
   Button5->setText(kDisconnect);

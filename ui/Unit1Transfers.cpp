@@ -23,7 +23,7 @@ namespace ks {
 
 TransferEngine TForm1::engine() {
   TransferEngineOptions options;
-  options.copy = &registerCopy_;
+  options.copy = &remembered_.copy();
   options.pause = [this](std::chrono::milliseconds pause) { pauseOnLine(pause); };
   return TransferEngine(*this, *this, workspace_, options);
 }
@@ -49,11 +49,33 @@ void TForm1::Button4Click() {
 
 void TForm1::Button8Click() { runTransfer("clear", false, &TransferEngine::clear); }
 
+namespace {
+
+// Whether a transfer that ended so sent anything: a refused or declined
+// operation did not.
+bool reachedLine(TransferOutcome outcome) {
+  switch (outcome) {
+    case TransferOutcome::NotConnected:
+    case TransferOutcome::Declined:
+    case TransferOutcome::BadInterval:
+    case TransferOutcome::UnencodableRecord:
+    case TransferOutcome::BadSetting:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
 TransferResult TForm1::runTransfer(const char* operation, bool onlyChanged, TransferResult (TransferEngine::*run)()) {
   // One transfer at a time: a parameter page's transfer keeps its buttons
   // enabled while the window repaints during its exchange.
   if (transferRunning_) return {};
   const int page = activePage();
+  const bool reads = std::string(operation) == "read";
+  const bool remembers = ecrNumber > 0 && isGridPage(page);
+  if (remembers && !reads && !forgetRememberedPage(page)) return {};
   TransferEngine transfer = engine();
   struct Running {
     bool& flag;
@@ -64,6 +86,12 @@ TransferResult TForm1::runTransfer(const char* operation, bool onlyChanged, Tran
   {
     Running running(transferRunning_);
     result = (transfer.*run)();
+  }
+  if (remembers) {
+    saveRememberedPage(page, std::string(operation) == "clear" && reachedLine(result.outcome));
+    // The connection was lost during the transfer: what it learnt is saved,
+    // and nothing of it stays for another connection.
+    if (ecrNumber <= 0) remembered_.copy().forgetAll();
   }
   journal(operation, page, onlyChanged, result);
   // A line that went while the transfer ran, and was not found lost by it.
@@ -84,16 +112,7 @@ TransferResult TForm1::runTransfer(const char* operation, bool onlyChanged, Tran
 // Only what reached the line is noted: a refused or declined operation sent
 // nothing. A journal that cannot be written does not stop the work.
 void TForm1::journal(const char* operation, int page, bool onlyChanged, const TransferResult& result) {
-  switch (result.outcome) {
-    case TransferOutcome::NotConnected:
-    case TransferOutcome::Declined:
-    case TransferOutcome::BadInterval:
-    case TransferOutcome::UnencodableRecord:
-    case TransferOutcome::BadSetting:
-      return;
-    default:
-      break;
-  }
+  if (!reachedLine(result.outcome)) return;
   OperationRecord record;
   record.program = "ks740cfg";
   // The device the connection was made on, whatever the port list says by now.

@@ -154,11 +154,15 @@ void ReadArticles(benchmark::State& state) {
 }
 BENCHMARK(ReadArticles)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
 
-// A shop changes 50 scattered prices: `write --changed-from OLD` beside the
-// write of the whole table. Counters per run (not per record): bytes on the
-// line, line_ms (those bytes at 115200 bit/s), wall_ms on the pty, the probe
-// taken off as above.
-void writeArticles(benchmark::State& state, bool changedOnly) {
+// A shop changes 50 scattered prices: `write --changed-from OLD`, and `write
+// --changed` compared with the remembered copy (one file of 10000 records
+// read and saved again by every run), beside the write of the whole table.
+// Counters per run (not per record): bytes on the line, line_ms (those bytes
+// at 115200 bit/s), wall_ms on the pty, the probe taken off as above. The
+// --changed runs go from OLD to NEW and back, so each sends the 50 records.
+enum class WriteKind { All, ChangedFrom, Remembered };
+
+void writeArticles(benchmark::State& state, WriteKind kind) {
   Simulator sim;
   TableWorkspace table;
   table.replaceTable(kArticlesPage, fullArticlesTable());
@@ -172,20 +176,29 @@ void writeArticles(benchmark::State& state, bool changedOnly) {
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;
   };
-  std::vector<std::string> write = {"write", "articles", sim.file("new.art")};
-  if (changedOnly) write.insert(write.begin(), {"--changed-from", sim.file("old.art")});
-  // The register holds OLD to begin with.
+  bool toNew = true;
+  auto nextWrite = [&] {
+    std::vector<std::string> write = {"write", "articles", sim.file(toNew ? "new.art" : "old.art")};
+    if (kind == WriteKind::ChangedFrom) write.insert(write.begin(), {"--changed-from", sim.file("old.art")});
+    if (kind == WriteKind::Remembered) {
+      write.insert(write.begin(), "--changed");
+      toNew = !toNew;
+    }
+    return write;
+  };
+  // The register holds OLD to begin with (and its remembered copy says so).
   runCtl(with({"write", "articles", sim.file("old.art")}));
   runCtl(with({"--trace", sim.file("probe.trace"), "probe"}));
   std::vector<std::string> traced = with({"--trace", sim.file("write.trace")});
-  traced.insert(traced.end(), write.begin(), write.end());
+  const std::vector<std::string> first = nextWrite();
+  traced.insert(traced.end(), first.begin(), first.end());
   runCtl(traced);
   const double bytes = double(tracedBytes(sim.file("write.trace")) - tracedBytes(sim.file("probe.trace")));
 
   double wall = 0;
   for (auto _ : state) {
     const ChildRun probe = runCtl(with({"probe"}));
-    const ChildRun run = runCtl(with(write));
+    const ChildRun run = runCtl(with(nextWrite()));
     if (probe.exitCode != 0 || run.exitCode != 0) {
       state.SkipWithError("ks740ctl failed");
       return;
@@ -197,10 +210,12 @@ void writeArticles(benchmark::State& state, bool changedOnly) {
   state.counters["line_ms"] = bytes * kBitsPerByte / kLineBitsPerSecond * 1e3;
   state.counters["wall_ms"] = wall / double(state.iterations()) * 1e3;
 }
-void WriteAllArticles(benchmark::State& state) { writeArticles(state, false); }
-void WriteChangedArticles(benchmark::State& state) { writeArticles(state, true); }
+void WriteAllArticles(benchmark::State& state) { writeArticles(state, WriteKind::All); }
+void WriteChangedArticles(benchmark::State& state) { writeArticles(state, WriteKind::ChangedFrom); }
+void WriteRememberedChangedArticles(benchmark::State& state) { writeArticles(state, WriteKind::Remembered); }
 BENCHMARK(WriteAllArticles)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteChangedArticles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteRememberedChangedArticles)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
 void ReadArticlesHungUp(benchmark::State& state) {
   const std::string onError = state.range(0) == 0 ? "--on-error=abort" : "--on-error=skip";

@@ -12,7 +12,9 @@ shop2 two registers on its line, shop3 a silent one.
   - second run: nothing changed, and nothing on the lines (the traces);
   - check mode with --diff: three new prices are shown, nothing is sent;
     comparing by a read, still no write request, and shop3 fails alone;
-  - the run that follows sends exactly the three prices to each register.
+  - the run that follows sends exactly the three prices to each register;
+  - info with a scan: registers 1 and 2 found on shop2 as facts, none on
+    shop3 (a fact, not a failure).
 
 Usage: PlaybookTest.py KS740CTL KS740SIM COLLECTION_DIR PROJECT_VERSION
 """
@@ -33,6 +35,16 @@ NEW_PRICES = {2: '7.25', 5: '0.99', 30: '120.00'}
 MODULES = ('table', 'backup', 'info')
 
 failures = []
+
+
+def line_arguments():
+    """LINE_ARGUMENTS of the collection's module_utils, loaded from its file."""
+    import importlib.util
+    path = os.path.join(COLLECTION, 'plugins', 'module_utils', 'ks740ctl.py')
+    spec = importlib.util.spec_from_file_location('ks740ctl_utils', path)
+    utils = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(utils)
+    return utils.LINE_ARGUMENTS
 
 
 def check(condition, what):
@@ -114,6 +126,14 @@ def main():
                 ok = all(entry.get(part) for part in ('doc', 'examples', 'return'))
             check(ok, 'ansible-doc ks740.register.%s: documentation, examples, return values %s'
                   % (module, doc.stderr))
+            if ok:
+                # The shared line options as documented (the doc fragment)
+                # and as the modules take them (the shared argument spec).
+                documented = entry['doc']['options']
+                for name, spec in line_arguments().items():
+                    option = documented.get(name, {})
+                    check(option.get('type') == spec['type'] and option.get('default') == spec.get('default'),
+                          'ks740.register.%s documents %s as it takes it: %s' % (module, name, option))
 
         sims = [Simulator(work, 'shop1', ['--ecr', '1']), Simulator(work, 'shop2', ['--ecr', '1,2']),
                 Simulator(work, 'shop3', ['--ecr', '1', '--silent'])]
@@ -206,6 +226,24 @@ def main():
         check(results['shop2']['registers'][1]['sent'] == sorted(NEW_PRICES),
               'records sent to shop2 register 2: %s' % results['shop2']['registers'][1]['sent'])
         check(holds_file(sims[0], 1) and holds_file(sims[1], 2), 'the registers hold the new prices')
+
+        # info with a scan: the registers found are facts; a silent line is a fact too.
+        tree = os.path.join(work, 'info')
+        scan = subprocess.run(['ansible', 'shop2,shop3', '-i', os.path.join(work, 'inventory.yml'),
+                               '-m', 'ks740.register.info', '--tree', tree, '-a',
+                               json.dumps({'port': '{{ ks740_port }}', 'scan': True, 'scan_speeds': [115200],
+                                           'scan_ecr': [1, 2, 3], 'ks740ctl': KS740CTL})],
+                              env=env, capture_output=True, text=True, timeout=300)
+        facts = {}
+        for host in ('shop2', 'shop3'):
+            with open(os.path.join(tree, host)) as f:
+                facts[host] = json.load(f).get('ansible_facts', {}).get('ks740', {}).get('scan', {})
+        check(scan.returncode == 0 and facts['shop2'].get('found') == [{'speed': 115200, 'register': 1},
+                                                                       {'speed': 115200, 'register': 2}]
+              and facts['shop2'].get('ecr_lists') == [{'speed': 115200, 'ecr': '1,2'}],
+              'info scan: shop2 finds registers 1 and 2: %s %s' % (facts['shop2'], scan.stdout + scan.stderr))
+        check(facts['shop3'].get('outcome') == 'none' and facts['shop3'].get('found') == [],
+              'info scan: nothing on shop3 is a fact: %s' % facts['shop3'])
     finally:
         for sim in sims:
             sim.stop()

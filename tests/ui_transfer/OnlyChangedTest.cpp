@@ -1,10 +1,13 @@
 // "Только изменённые записи" in the window: a write sends only the rows that
-// differ from what this connection last read from or wrote to the register,
-// and the journal notes each transfer.
+// differ from what the register was last read or written to hold, as
+// remembered on disk for ks740ctl and the window alike, and the journal
+// notes each transfer.
 
 #include <QCheckBox>
 #include <QTest>
 
+#include "tests/cli/CtlProcess.h"
+#include "tests/cli/TableTexts.h"
 #include "tests/ui_transfer/TransferWindow.h"
 #include "transfer/TransferMessages.h"
 #include "workspace/Cp1251.h"
@@ -43,6 +46,7 @@ class OnlyChangedTest : public QObject {
  private slots:
   void sendsOnlyRowsThatDifferFromTheCopy();
   void anotherRegisterNumberStartsWithoutACopy();
+  void theCopySurvivesARestartAndIsSharedWithTheCommandLine();
   void theBoxIsForGridPagesOnly();
   void aStoppedReadSendsOnlyTheEdits();
 };
@@ -100,12 +104,14 @@ void OnlyChangedTest::sendsOnlyRowsThatDifferFromTheCopy() {
   QVERIFY2(journal[4].contains(" only-changed=no outcome=completed sent=20 unchanged=0 "), qPrintable(journal[4]));
 }
 
-// The copy belongs to one connection to one register number.
+// The copy belongs to one register number on one port device.
 void OnlyChangedTest::anotherRegisterNumberStartsWithoutACopy() {
   TransferWindow w({"--ecr", "1,2"});
   TForm1& form = *w.form;
   form.PageControl1->setCurrentIndex(kOperators);
   form.OnlyChangedBox->setChecked(true);
+  // Names that fit their field, as above.
+  for (int record = 1; record <= 20; ++record) EcrWriteRecord(1, 3, record, "7;Op;0;", 0);
   form.Button9->click();
 
   form.Button5Click();  // disconnect
@@ -119,14 +125,67 @@ void OnlyChangedTest::anotherRegisterNumberStartsWithoutACopy() {
   w.sim.sync();
   QVERIFY(operatorWrites(w.sim.trace()).isEmpty());
 
-  // Back to register 1: what was read from it before the disconnect is gone too.
+  // Back to register 1: what was read from it is remembered.
   form.Button5Click();
   form.ComboBox3->setCurrentText("1");
   form.Button5Click();
   w.sim.sync();
   w.sim.clearTrace();
   write(w);
-  QCOMPARE(w.dialogs->texts().last(), endMessage(0, 0, 20));
+  QCOMPARE(w.dialogs->texts().last(), endMessage(0, 20));
+  w.sim.sync();
+  QVERIFY(operatorWrites(w.sim.trace()).isEmpty());
+}
+
+// Read in one window, closed; in a new one, one edit, and only that row goes.
+// ks740ctl knows what the window wrote, and the window what a clear did.
+void OnlyChangedTest::theCopySurvivesARestartAndIsSharedWithTheCommandLine() {
+  TestFolder folder;
+  TransferWindow w({}, false);
+  // The state folder ks740ctl gets from runCtl.
+  qputenv("XDG_STATE_HOME", QByteArray::fromStdString(folder / "state-home"));
+  w.connectPanel();
+  for (int record = 1; record <= 20; ++record) EcrWriteRecord(1, 3, record, "7;Op;0;", 0);
+  w.form->PageControl1->setCurrentIndex(kOperators);
+  w.form->Button9->click();
+
+  w.reopen();
+  TForm1& form = *w.form;
+  form.PageControl1->setCurrentIndex(kOperators);
+  form.OnlyChangedBox->setChecked(true);
+  // The page as its file would give it, one row edited.
+  for (int record = 1; record <= 20; ++record) {
+    form.workspace().setText(kOperators, record, 1, "7");
+    form.workspace().setText(kOperators, record, 2, "Op");
+    form.workspace().setText(kOperators, record, 3, "0");
+  }
+  form.workspace().setText(kOperators, 4, 2, cp1251("Касир"));
+  write(w);
+  QCOMPARE(w.dialogs->texts().last(), endMessage(1, 19));
+  w.sim.sync();
+  QCOMPARE(operatorWrites(w.sim.trace()), (QList<int>{4}));
+
+  // The register's own records as a file: ks740ctl remembers all of them.
+  form.Button5Click();  // disconnect: the port is free for ks740ctl
+  writeFile(folder / "o.opr", fileOfRecords(w.sim.storedRecords(3), 1, 20));
+  w.sim.clearTrace();
+  const std::vector<std::string> changedWrite = {"--port", w.sim.linkPath(), "--changed", "write", "operators",
+                                                 "o.opr"};
+  CtlResult ctl = runCtl(folder, changedWrite);
+  QVERIFY2(ctl.exitCode == 0, ctl.err.c_str());
+  w.sim.sync();
+  QVERIFY2(operatorWrites(w.sim.trace()).isEmpty(), ctl.err.c_str());
+
+  // A clear in the window forgets the table: ks740ctl sends every record.
+  form.Button5Click();
+  w.dialogs->answers.push_back(DialogAnswer::Yes);
+  form.Button8->click();
+  form.Button5Click();
+  w.sim.clearTrace();
+  ctl = runCtl(folder, changedWrite);
+  QVERIFY2(ctl.exitCode == 0, ctl.err.c_str());
+  w.sim.sync();
+  QCOMPARE(operatorWrites(w.sim.trace()).size(), 20);
 }
 
 void OnlyChangedTest::theBoxIsForGridPagesOnly() {

@@ -41,6 +41,33 @@ class TransferWindow {
     // The register needs no second after a release; the probe and Stop would
     // otherwise each wait one.
     setStopWait([](std::chrono::milliseconds) {});
+    open(connect);
+  }
+
+  // Clicks Connect; the trace starts after the probe.
+  void connectPanel() {
+    form->Button5Click();
+    sim.sync();
+    sim.clearTrace();
+  }
+
+  // The window closed and a new one opened (and connected) on the same line,
+  // as after a restart of the program.
+  void reopen() {
+    form.reset();
+    EcrClosePort(1);
+    open(true);
+  }
+
+  ~TransferWindow() {
+    form.reset();
+    EcrClosePort(1);
+    resetLinkState();
+    qunsetenv("KS740_PORTS");
+    qunsetenv("XDG_STATE_HOME");
+  }
+
+  void open(bool connect) {
     form = std::make_unique<TForm1>();
     dialogs = installScriptedDialogs(*form);
     form->show();
@@ -49,18 +76,7 @@ class TransferWindow {
     QObject::connect(form->Edit1, &QLineEdit::textChanged, [this](const QString& text) {
       if (!text.isEmpty()) counter.append(text);
     });
-    if (connect) {
-      form->Button5Click();
-      sim.sync();
-      sim.clearTrace();
-    }
-  }
-  ~TransferWindow() {
-    form.reset();
-    EcrClosePort(1);
-    resetLinkState();
-    qunsetenv("KS740_PORTS");
-    qunsetenv("XDG_STATE_HOME");
+    if (connect) connectPanel();
   }
 
   // The journal's lines so far.

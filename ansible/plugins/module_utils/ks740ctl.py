@@ -46,7 +46,11 @@ class Ks740ctl(object):
 
     def run(self, arguments, registers):
         """Runs ks740ctl --json for `registers`; returns (exit code, report, stderr)."""
-        command = [self.executable, '--json', '--quiet'] + self.line + ['--ecr', register_list(registers)] + arguments
+        return self.run_plain(self.line + ['--ecr', register_list(registers)] + arguments)
+
+    def run_plain(self, arguments):
+        """Runs ks740ctl --json with `arguments` alone (no line options)."""
+        command = [self.executable, '--json', '--quiet'] + arguments
         rc, out, err = self.module.run_command(command, environ_update={'LC_ALL': 'C.UTF-8'})
         try:
             report = json.loads(out)

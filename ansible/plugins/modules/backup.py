@@ -19,22 +19,7 @@ description:
 version_added: "1.55.0"
 author:
   - ks740cfg developers
-requirements:
-  - C(ks740ctl) on the managed host (package C(ks740cfg)), and access to the serial port (group C(dialout)).
 options:
-  port:
-    description: Serial port, C(COM1) to C(COM9) or a device path.
-    type: str
-    default: COM1
-  baud:
-    description: Line speed in bit/s, as set in the register.
-    type: int
-    default: 19200
-  ecr:
-    description: Register number, or a list of them for several registers on one line.
-    type: list
-    elements: int
-    default: [1]
   dest:
     description: The folder on the managed host; made when missing.
     type: path
@@ -43,10 +28,8 @@ options:
     description: The tables to keep, by name (C(articles), C(operators), ...); all eight when not given.
     type: list
     elements: str
-  ks740ctl:
-    description: The C(ks740ctl) program to run.
-    type: path
-    default: ks740ctl
+extends_documentation_fragment:
+  - ks740.register.line
 attributes:
   check_mode:
     support: full

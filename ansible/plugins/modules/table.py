@@ -23,24 +23,7 @@ description:
 version_added: "1.55.0"
 author:
   - ks740cfg developers
-requirements:
-  - C(ks740ctl) on the managed host (package C(ks740cfg)), and access to the serial port (group C(dialout)).
 options:
-  port:
-    description:
-      - Serial port, C(COM1) to C(COM9) (the port list of C(ks740ctl)) or a device path such as
-        C(/dev/serial/by-id/usb-...).
-    type: str
-    default: COM1
-  baud:
-    description: Line speed in bit/s, as set in the register.
-    type: int
-    default: 19200
-  ecr:
-    description: Register number, or a list of them for several registers on one line.
-    type: list
-    elements: int
-    default: [1]
   table:
     description:
       - The table, by name (C(articles), C(operators), C(payments), C(departments), C(header), C(register),
@@ -67,10 +50,8 @@ options:
   range:
     description: Articles only, C(FIRST:LAST) or C(FIRST:LAST@DEVICE_FIRST), rows of I(src) onto device records.
     type: str
-  ks740ctl:
-    description: The C(ks740ctl) program to run.
-    type: path
-    default: ks740ctl
+extends_documentation_fragment:
+  - ks740.register.line
 attributes:
   check_mode:
     support: full
