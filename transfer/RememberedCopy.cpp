@@ -65,6 +65,7 @@ fs::path RememberedCopy::fileOf(int page) const { return folder_ / (std::string(
 
 std::string RememberedCopy::load(int page) {
   forgetPage(page);
+  if (folder_.empty()) return {};
   const fs::path file = fileOf(page);
   std::error_code error;
   if (!fs::exists(file, error)) return {};
@@ -84,12 +85,15 @@ std::string RememberedCopy::load(int page) {
 }
 
 std::string RememberedCopy::forgetOnDisk(int page) {
+  if (folder_.empty()) return {};
   std::error_code error;
   fs::remove(fileOf(page), error);
   return error ? fileOf(page).string() + ": " + error.message() : std::string();
 }
 
 std::string RememberedCopy::save(int page) {
+  // No register yet (a window not connected): nothing to keep.
+  if (folder_.empty()) return {};
   RememberedRecords records;
   for (int record = 1; record <= tableInfo(page).records; ++record)
     if (const std::string* text = copy_.find(page, record)) records.emplace_hint(records.end(), record, *text);

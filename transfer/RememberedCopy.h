@@ -35,6 +35,8 @@ std::filesystem::path rememberedCopyFolder(const std::string& device, int ecr);
 
 class RememberedCopy {
  public:
+  // An empty folder: no register (the window before it connects); nothing
+  // is loaded, saved or removed.
   explicit RememberedCopy(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
   const std::filesystem::path& folder() const { return folder_; }
