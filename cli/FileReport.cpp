@@ -61,6 +61,10 @@ std::string saveFailureText(const std::string& path, const SaveResult& result) {
       return "cannot create " + path + ": " + result.systemError;
     case SaveResult::Status::WriteFailed:
       return "cannot write " + path + ": " + result.systemError + " (any previous file of that name is unchanged)";
+    case SaveResult::Status::ReadsAsUtf8:
+      return "not saved to " + path +
+             ": the table's bytes together read as UTF-8 text, and the file would not load again as a table file "
+             "(Windows-1251); change a text";
     case SaveResult::Status::NotStorable:
       if (result.field == 0)
         return "not saved to " + path + ": record " + std::to_string(result.record) +

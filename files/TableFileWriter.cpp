@@ -2,6 +2,7 @@
 
 #include "files/AtomicFileWrite.h"
 #include "files/TableFileFormat.h"
+#include "files/TextEncoding.h"
 #include "workspace/TableWorkspace.h"
 
 namespace ks {
@@ -15,19 +16,27 @@ SaveResult saveResultOf(const AtomicWriteResult& written) {
   return {SaveResult::Status::WriteFailed, written.systemError};
 }
 
-SaveResult saveTableFile(const std::filesystem::path& path, int page, const TableWorkspace& workspace,
-                         const std::function<void(int record)>& progress) {
-  const TableData& table = workspace.table(page);
-  std::string content;
-  content.reserve(size_t(table.records()) * 64);
+ComposedTableFile composeTableFile(int page, const TableData& table, const std::function<void(int record)>& progress) {
+  ComposedTableFile file;
+  file.content.reserve(size_t(table.records()) * 64);
   for (int r = 1; r <= table.records(); ++r) {
-    const size_t added = appendRecordLine(content, page, table, r);
-    if (const auto fault = checkRecordReadsBack(page, table, r, std::string_view(content).substr(content.size() - added)))
-      return {SaveResult::Status::NotStorable, {}, r, fault->field};
+    const size_t added = appendRecordLine(file.content, page, table, r);
+    const std::string_view line = std::string_view(file.content).substr(file.content.size() - added);
+    if (const auto fault = checkRecordReadsBack(page, table, r, line)) {
+      file.fault = {SaveResult::Status::NotStorable, {}, r, fault->field};
+      return file;
+    }
     if (progress) progress(r);
   }
+  if (guessTextEncoding(file.content) != TextEncoding::Cp1251) file.fault.status = SaveResult::Status::ReadsAsUtf8;
+  return file;
+}
 
-  return saveResultOf(replaceFileAtomically(path, content, tableFileAccess(page)));
+SaveResult saveTableFile(const std::filesystem::path& path, int page, const TableWorkspace& workspace,
+                         const std::function<void(int record)>& progress) {
+  const ComposedTableFile file = composeTableFile(page, workspace.table(page), progress);
+  if (file.fault.status != SaveResult::Status::Ok) return file.fault;
+  return saveResultOf(replaceFileAtomically(path, file.content, tableFileAccess(page)));
 }
 
 }  // namespace ks

@@ -20,6 +20,11 @@ struct SaveResult {
     // otherwise (it holds ";" or LF, or ends in CR), or (field 0) its line
     // exceeds the 198 bytes a reader takes. Nothing written.
     NotStorable,
+    // Every byte of the file together would read as UTF-8 text with Cyrillic
+    // letters (Windows-1251 "Р", "С", "Т" or "У" each followed by one of its
+    // signs such as "І", "ё" or "»"), and a load refuses UTF-8 text. Nothing
+    // written.
+    ReadsAsUtf8,
   };
   Status status = Status::Ok;
   std::string systemError;  // CannotOpen, WriteFailed: the system's text
@@ -28,6 +33,16 @@ struct SaveResult {
 };
 
 struct AtomicWriteResult;
+class TableData;
+
+// A table file's bytes as a save writes them, or (`fault`) why they would not
+// load back as the same texts.
+struct ComposedTableFile {
+  std::string content;
+  SaveResult fault;  // Ok, NotStorable or ReadsAsUtf8
+};
+ComposedTableFile composeTableFile(int page, const TableData& table,
+                                   const std::function<void(int record)>& progress = {});
 
 // What a save reports for the outcome of replacing its file.
 SaveResult saveResultOf(const AtomicWriteResult& written);

@@ -1,6 +1,6 @@
 // The table file reader for every table kind. The first byte picks the page,
 // the rest is the file. A file that loads is composed again; when the
-// writer's check lets every record through, the composed file must load to
+// writer lets the file through, the composed file must load to
 // the same texts (the check never lets through what would not come back).
 
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "MemoryFile.h"
-#include "files/TableFileFormat.h"
 #include "files/TableFileReader.h"
+#include "files/TableFileWriter.h"
 #include "workspace/Catalogue.h"
 #include "workspace/TableWorkspace.h"
 
@@ -26,13 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ks::loadTableFile(file.path(), page, workspace).status != ks::LoadResult::Status::Ok) return 0;
 
   const ks::TableData& table = workspace.table(page);
-  std::string content;
-  for (int r = 1; r <= table.records(); ++r) {
-    const size_t added = ks::appendRecordLine(content, page, table, r);
-    if (ks::checkRecordReadsBack(page, table, r, std::string_view(content).substr(content.size() - added)))
-      return 0;
-  }
-  file.set(content);
+  const ks::ComposedTableFile composed = ks::composeTableFile(page, table);
+  if (composed.fault.status != ks::SaveResult::Status::Ok) return 0;
+  file.set(composed.content);
   if (ks::loadTableFile(file.path(), page, again).status != ks::LoadResult::Status::Ok) std::abort();
   if (!(again.table(page) == table)) std::abort();
   return 0;

@@ -199,6 +199,11 @@ FileMessage saveFailureMessage(const SaveResult& result) {
       return withReason({kOpenErrorText, kSaveCaption, DialogButtons::OkCancel}, result.systemError);
     case SaveResult::Status::NotStorable:
       return {kWriteErrorText + u'\n' + notStorableDetail(result), kSaveCaption, DialogButtons::OkCancel};
+    case SaveResult::Status::ReadsAsUtf8:
+      return {kWriteErrorText + QStringLiteral("\nВсе байты таблицы вместе читаются как текст UTF-8, и файл не открылся "
+                                               "бы снова как файл таблицы (Windows-1251). Файл не сохранён: измените "
+                                               "хотя бы один текст."),
+              kSaveCaption, DialogButtons::OkCancel};
     case SaveResult::Status::WriteFailed:
     case SaveResult::Status::Ok:
       break;

@@ -149,6 +149,12 @@ TEST_F(TableFileWriterTest, RecordThatWouldNotReadBackIsRefusedBeforeWriting) {
   EXPECT_EQ(result.status, Status::NotStorable);
   EXPECT_EQ(result.field, 8);
 
+  // Windows-1251 "СІ" is the UTF-8 letter "Ѳ": a table of nothing else would
+  // be taken for UTF-8 text when loaded.
+  for (int field = 1; field <= ws.table(7).fields(); ++field) ws.setText(7, 1, field, "\xD1\xB2");
+  result = saveTableFile(path, 7, ws);
+  EXPECT_EQ(result.status, Status::ReadsAsUtf8);
+
   EXPECT_EQ(test::readBytes(path), "keep\r\n");
   EXPECT_EQ(folder.entryCount(), 1u);
 }
