@@ -166,6 +166,10 @@ void CommandContext::notReached(int ecr) {
   reports_.push_back(std::move(report));
 }
 
+void CommandContext::noteFile(FileNote note) {
+  if (std::find(fileNotes_.begin(), fileNotes_.end(), note) == fileNotes_.end()) fileNotes_.push_back(std::move(note));
+}
+
 void CommandContext::compareWith(RegisterCopy copy, const std::string& file) {
   work_->copy = std::move(copy);
   work_->copyFile = file;

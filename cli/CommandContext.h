@@ -25,6 +25,16 @@ namespace ks {
 class TraceFile;
 class TerminalFrontEnd;
 
+// What a file of the command needed or holds that a script should know:
+// numbers read without their thousands separators ("numbers_converted"),
+// rows of a CSV saved that would not read back ("rows_not_read_back").
+struct FileNote {
+  std::string file;
+  std::string kind;
+  std::string text;  // the message as stderr shows it
+  bool operator==(const FileNote&) const = default;
+};
+
 // One transfer as the command sees it.
 struct TransferRun {
   TransferResult result;
@@ -75,6 +85,10 @@ class CommandContext {
   const std::vector<RegisterReport>& reports() const { return reports_; }
   void clearReports() { reports_.clear(); }
   void addReport(RegisterReport report) { reports_.push_back(std::move(report)); }
+  // A note about a file, for the JSON report (once, however many registers
+  // the file goes to). The caller says it on stderr.
+  void noteFile(FileNote note);
+  const std::vector<FileNote>& fileNotes() const { return fileNotes_; }
   // True once the port's device was lost: nothing more can be sent, and a
   // series ends.
   bool deviceLost() const { return deviceLost_; }
@@ -150,6 +164,7 @@ class CommandContext {
   bool holdPort_ = false;
   bool deviceLost_ = false;
   std::vector<RegisterReport> reports_;
+  std::vector<FileNote> fileNotes_;
 };
 
 }  // namespace ks

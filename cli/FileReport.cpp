@@ -14,15 +14,16 @@ std::string tooLargeText(const std::string& path) {
 
 // Why a price or quantity written with a thousands separator, or a mark
 // that may be one, is not taken, and what to do about it.
-std::string groupedNumberText(const std::string& value) {
+std::string groupedNumberText(const std::string& value, bool bothMarks) {
   const std::string advice =
       "; save the prices and quantities without thousands separators (a number format without grouping, 0 or "
       "0.00, or the column as Text)";
+  const std::string both = "the other numbers use both \".\" and \",\" as the decimal mark";
   if (const auto readings = CsvNumbers::ambiguousReadings(QString::fromStdString(value)))
-    return "\"" + unseenAsCodes(value) + "\" could be " + readings->grouped.toStdString() + " or " + readings->decimal.toStdString() +
-           " (a thousands separator or a decimal mark)" + advice;
-  return "\"" + unseenAsCodes(value) + "\" is a number with a thousands separator, and the other numbers use both \".\" and \",\" "
-         "as the decimal mark" + advice;
+    return "\"" + unseenAsCodes(value) + "\" could be " + readings->grouped.toStdString() + " or " +
+           readings->decimal.toStdString() + " (a thousands separator or a decimal mark)" +
+           (bothMarks ? ", and " + both : "") + advice;
+  return "\"" + unseenAsCodes(value) + "\" is a number with a thousands separator, and " + both + advice;
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ std::string loadFailureText(const std::string& path, int page, const LoadResult&
              " fields";
     case LoadResult::Status::TooLarge: return tooLargeText(path);
     case LoadResult::Status::WrongEncoding:
-      return path + ": the file is " + (result.encoding == TextEncoding::Utf16 ? "UTF-16" : "UTF-8") +
+      return path + ": the file is " + encodingName(result.encoding) +
              " text, but table files are Windows-1251; its letters would reach the register as other letters. "
              "Save it as Windows-1251 (or use it as a CSV file)";
   }
@@ -101,7 +102,10 @@ std::string csvProblemText(int page, const CsvProblem& problem) {
       return separated + "the first line is not the headings of the " + std::string(tableInfo(page).name) +
              " table (" + headings + "); is it another table's file?";
     }
-    case Kind::Utf16: return "the file is UTF-16 text; save it as CSV in UTF-8";
+    case Kind::WideEncoding: return "the file is " + problem.text + " text; save it as CSV in UTF-8";
+    case Kind::OtherEncoding:
+      return "the file is " + problem.text + " text, not UTF-8 or Windows-1251 (its headings are the " +
+             tableInfo(page).name + " table's in " + problem.text + "); save it as CSV in UTF-8";
     case Kind::NotUtf8:
       return where + " is not UTF-8, although the file is (damaged, or put together from files in other encodings)";
     case Kind::BadQuotes: return where + ": a quoted field is not closed, or text follows its closing quote";
@@ -120,7 +124,7 @@ std::string csvProblemText(int page, const CsvProblem& problem) {
     case Kind::Semicolon: return where + ": \";\" in the text (it separates the fields of a record)";
     case Kind::NotInCodePage: return where + ": " + quoted + " cannot be written in Windows-1251";
     case Kind::NotANumber: return where + ": " + quoted + " is not a number";
-    case Kind::GroupedNumber: return where + ": " + groupedNumberText(problem.text);
+    case Kind::GroupedNumber: return where + ": " + groupedNumberText(problem.text, problem.bothDecimalMarks);
     case Kind::SpreadsheetError:
       return where + ": " + quoted +
              " is a spreadsheet's error value, not data; correct the cell (open texts starting with \"=\" "
@@ -145,15 +149,38 @@ std::string csvLoadFailureText(const std::string& path, int page, const CsvLoadR
   return {};
 }
 
+namespace {
+
+// Why a row of a table would not read back from its CSV, for a warning.
+std::string notReadBackCause(const CsvRowNotReadBack& bad) {
+  using Kind = CsvProblem::Kind;
+  const std::string quoted = "\"" + unseenAsCodes(bad.text) + "\"";
+  switch (bad.kind) {
+    case Kind::None: return quoted + " reads back as \"" + unseenAsCodes(bad.readAs) + "\"";
+    case Kind::ControlCharacter: return "control character " + unseenAsCodes(bad.text);
+    case Kind::NotInCodePage: return quoted + ", which Windows-1251 does not hold";
+    case Kind::Semicolon: return "\";\" in the text";
+    case Kind::NotANumber: return quoted + " is not a number";
+    case Kind::GroupedNumber: return quoted + " reads as a number with a thousands separator";
+    case Kind::SpreadsheetError: return quoted + " reads as a spreadsheet's error value";
+    case Kind::Exponent: return quoted + " reads as a number in exponent notation";
+    case Kind::DateInCode: return quoted + " reads as a date";
+    default: return quoted + " is refused";
+  }
+}
+
+}  // namespace
+
 std::string csvNotReadBackText(const std::string& path, int page, const TableData& table) {
-  const std::vector<int> rows = csvRowsNotReadBack(page, table);
+  const std::vector<CsvRowNotReadBack> rows = csvRowsNotReadBack(page, table);
   if (rows.empty()) return {};
   std::string named;
-  for (size_t i = 0; i < rows.size() && i < kRowsNamedInMessages; ++i) named += (i > 0 ? ", " : "") + std::to_string(rows[i]);
+  for (size_t i = 0; i < rows.size() && i < kRowsNamedInMessages; ++i)
+    named += (i > 0 ? ", " : "") + std::to_string(rows[i].row) + " (" + csvHeading(page, rows[i].column) + ": " +
+             notReadBackCause(rows[i]) + ")";
   if (rows.size() > kRowsNamedInMessages) named += ", ...";
   return "warning: " + path + ": rows " + named + " (" + std::to_string(rows.size()) +
-         " in all) would not read back from this CSV as they are (a control character, byte 0x98, a number such as "
-         "1E3 or a code shaped like a date); saved all the same";
+         " in all) would not read back from this CSV as they are; saved all the same";
 }
 
 std::string csvSummaryText(const std::string& path, const CsvReadSummary& summary) {

@@ -114,6 +114,16 @@ std::string tableObject(const OperationRecord& op) {
   return text + ", \"files\": " + files + "}";
 }
 
+// ", \"file_notes\": [...]", or nothing when there are none.
+std::string notesMember(const std::vector<FileNote>& notes) {
+  if (notes.empty()) return {};
+  std::string text = ", \"file_notes\": [";
+  for (size_t i = 0; i < notes.size(); ++i)
+    text += std::string(i ? ", " : "") + "{\"file\": " + jsonString(notes[i].file) + ", \"kind\": " +
+            jsonString(notes[i].kind) + ", \"text\": " + jsonString(notes[i].text) + "}";
+  return text + "]";
+}
+
 }  // namespace
 
 std::string jsonString(const std::string& text) { return quotedUtf8(isUtf8(text) ? text : fromCp1251(text).toStdString()); }
@@ -121,10 +131,10 @@ std::string jsonString(const std::string& text) { return quotedUtf8(isUtf8(text)
 std::string jsonRecordText(const std::string& bytes) { return quotedUtf8(fromCp1251(bytes).toStdString()); }
 
 std::string jsonReport(const std::string& command, const std::string& port, ExitCode exit,
-                       const std::vector<RegisterReport>& registers) {
+                       const std::vector<RegisterReport>& registers, const std::vector<FileNote>& fileNotes) {
   std::string text = "{\"command\": " + jsonString(command);
   // convert works on files alone: no port, no register.
-  if (command == "convert") return text + ", \"exit\": " + std::to_string(exitStatus(exit)) + "}\n";
+  if (command == "convert") return text + ", \"exit\": " + std::to_string(exitStatus(exit)) + notesMember(fileNotes) + "}\n";
   text += ", \"port\": " + jsonString(port) + ", \"exit\": " + std::to_string(exitStatus(exit)) + ", \"registers\": [";
   for (size_t r = 0; r < registers.size(); ++r) {
     const RegisterReport& report = registers[r];
@@ -136,7 +146,7 @@ std::string jsonReport(const std::string& command, const std::string& port, Exit
       text += (t ? ", " : "") + tableObject(report.operations[t]);
     text += "]}";
   }
-  return text + "]}\n";
+  return text + "]" + notesMember(fileNotes) + "}\n";
 }
 
 std::string jsonUsageError(const std::string& message) {

@@ -103,8 +103,10 @@ static ExitCode loadTableInto(CommandContext& context, TableWorkspace& workspace
     if (auto error = csvPageError(page)) return context.usage(*error);
     const CsvLoadResult result = loadCsvFile(path, page, workspace);
     if (result.status == CsvLoadResult::Status::Ok) {
-      if (const std::string converted = csvSummaryText(path.string(), result.summary); !converted.empty())
+      if (const std::string converted = csvSummaryText(path.string(), result.summary); !converted.empty()) {
         context.console().note(converted);
+        context.noteFile({path.string(), "numbers_converted", converted});
+      }
       return ExitCode::Done;
     }
     return context.usage(csvLoadFailureText(path.string(), page, result) + "; nothing was changed");
@@ -179,8 +181,10 @@ ExitCode saveTable(CommandContext& context, int page, const std::filesystem::pat
   if (result.status == SaveResult::Status::Ok) {
     if (isCsvPath(path))
       if (const std::string warning = csvNotReadBackText(path.string(), page, context.workspace().table(page));
-          !warning.empty())
+          !warning.empty()) {
         context.console().error(warning);
+        context.noteFile({path.string(), "rows_not_read_back", warning});
+      }
     return ExitCode::Done;
   }
   return context.usage(saveFailureText(path.string(), result));

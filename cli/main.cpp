@@ -43,6 +43,7 @@ int main(int argc, char* argv[]) {
   ks::ExitCode code;
   std::string port;
   std::vector<ks::RegisterReport> reports;
+  std::vector<ks::FileNote> fileNotes;
   {
     ks::CommandContext context(options);
     code = options.registers.empty() || !command.severalRegisters ? ks::runForOneRegister(context, command)
@@ -50,7 +51,8 @@ int main(int argc, char* argv[]) {
     context.disconnect();
     port = context.portDevice().empty() ? options.port : context.portDevice();
     reports = context.reports();
+    fileNotes = context.fileNotes();
   }
-  if (options.json && !command.ownJson) std::fputs(ks::jsonReport(options.command, port, code, reports).c_str(), stdout);
+  if (options.json && !command.ownJson) std::fputs(ks::jsonReport(options.command, port, code, reports, fileNotes).c_str(), stdout);
   return ks::exitStatus(code);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "codec/DecimalFormat.h"
 #include "codec/FieldRule.h"
+#include "codec/RegisterNumber.h"
 #include "codec/SendableText.h"
 #include "workspace/Catalogue.h"
 
@@ -52,12 +52,7 @@ bool appendField(std::string& out, const FieldRule& rule, std::string_view cell)
       return true;
     case FieldRuleKind::Price:
     case FieldRuleKind::Quantity: {
-      const int decimals = rule.kind == FieldRuleKind::Price ? 2 : 3;
-      if (cell.empty()) {
-        out += decimals == 2 ? "0.00" : "0.000";
-        return true;
-      }
-      const auto number = formatDecimalText(cell, decimals);
+      const auto number = registerNumber(rule.kind, cell);
       if (!number) return false;
       out += *number;
       return true;

@@ -127,7 +127,7 @@ QChar CsvNumbers::decimalMark() const {
 CsvNumbers::Reading CsvNumbers::read(const QString& text, Column column) const {
   using Kind = Reading::Kind;
   const Shape shape = shapeOf(text);
-  const bool conflicting = dotDecimal_ && commaDecimal_;
+  const bool conflicting = bothDecimalMarks();
   const QChar mark = decimalMark();
   switch (shape.kind) {
     case Shape::Kind::Invalid: return {Kind::NotANumber, {}, false};
@@ -145,6 +145,18 @@ CsvNumbers::Reading CsvNumbers::read(const QString& text, Column column) const {
       return {Kind::Taken, plainNumber(shape, true), true};
   }
   return {Kind::NotANumber, {}, false};
+}
+
+QString CsvNumbers::certain(const QString& text) {
+  const Shape shape = shapeOf(text);
+  if (shape.kind != Shape::Kind::Ambiguous) return text;
+  // Three decimals could be a group of three digits; two or four cannot.
+  QString decimals = shape.runs[1];
+  if (decimals.endsWith(u'0'))
+    decimals.chop(1);
+  else
+    decimals += u'0';
+  return shape.sign + shape.runs[0] + shape.decimal + decimals;
 }
 
 std::optional<CsvNumbers::Readings> CsvNumbers::ambiguousReadings(const QString& text) {

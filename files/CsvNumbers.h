@@ -58,8 +58,17 @@ class CsvNumbers {
   };
   static std::optional<Readings> ambiguousReadings(const QString& text);
 
+  // `text`, a price or quantity as the register reads it ("." and "," both
+  // decimal marks), written so that the reading of it is certain in any
+  // file: a number such as "1,250" (1.25 to the register, and perhaps 1250
+  // to a reader) gets two or four decimals of the same value, "1,25" or
+  // "1,2550"; anything else is written as it is.
+  static QString certain(const QString& text);
+
   // The decimal mark the file was found to use, or 0 when none or both.
   QChar decimalMark() const;
+  // Whether the file uses both "." and "," as its decimal mark.
+  bool bothDecimalMarks() const { return dotDecimal_ && commaDecimal_; }
 
  private:
   bool dotDecimal_ = false;

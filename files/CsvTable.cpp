@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <span>
+#include <QStringDecoder>
 #include <QStringList>
 #include <vector>
 
 #include "codec/DecimalFormat.h"
 #include "codec/FieldRule.h"
+#include "codec/RegisterNumber.h"
 #include "codec/SendableText.h"
 #include "files/CsvNumbers.h"
 #include "files/DelimitedText.h"
+#include "files/OtherCyrillic.h"
 #include "files/SpreadsheetDamage.h"
 #include "files/TextEncoding.h"
 #include "workspace/Cp1251.h"
@@ -46,7 +49,9 @@ bool holdsSomething(const TableData& table, int record) {
 // program's export in the code page itself, unless the heading line is
 // UTF-8 with letters beyond ASCII: then a later line is damaged.
 CsvProblem decodeFile(std::string_view bytes, QString& text) {
-  if (guessTextEncoding(bytes) == TextEncoding::Utf16) return {Kind::Utf16, 1, 0, 0, {}};
+  if (const TextEncoding encoding = guessTextEncoding(bytes);
+      encoding == TextEncoding::Utf16 || encoding == TextEncoding::Utf32)
+    return {Kind::WideEncoding, 1, 0, 0, encodingName(encoding)};
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(3);
   const int badLine = firstLineNotUtf8(bytes);
   if (badLine == 0) {
@@ -87,6 +92,27 @@ bool isHeadingRow(const TableInfo& info, const QStringList& fields) {
   return true;
 }
 
+// The separator that makes the first line of `text` the page's headings, or
+// null when none does.
+const QChar* headingsSeparator(const TableInfo& info, const QString& text) {
+  QStringList fields;
+  int line = 0;
+  bool badQuotes = false;
+  for (const QChar& candidate : kSeparators) {
+    DelimitedRecords records(text, candidate);
+    if (records.next(fields, line, badQuotes) && !badQuotes && isHeadingRow(info, fields)) return &candidate;
+  }
+  return nullptr;
+}
+
+// The encoding, KOI8-R or CP866, in which the first line of `bytes` is the
+// page's headings; null when neither.
+const char* otherCyrillicHeadings(const TableInfo& info, std::string_view bytes) {
+  for (const OtherCyrillicReading& reading : otherCyrillicReadings(bytes.substr(0, bytes.find('\n'))))
+    if (headingsSeparator(info, reading.text)) return reading.encoding;
+  return nullptr;
+}
+
 bool isBlankRow(const QStringList& fields) {
   for (const QString& field : fields)
     if (!field.trimmed().isEmpty()) return false;
@@ -109,7 +135,8 @@ Kind cellBytes(const QString& text, std::string& bytes, std::string& refused) {
   auto converted = toCp1251(text);
   if (!converted) {
     for (char32_t c : text.toUcs4()) {
-      const QString one = QString::fromUcs4(&c, 1);
+      // One character; QString::fromUcs4 would drop a U+FEFF as a byte-order mark.
+      const QString one = QStringView(QChar::fromUcs4(c)).toString();
       if (!toCp1251(one)) {
         refused = one.toStdString();
         break;
@@ -207,7 +234,11 @@ class RowReader {
     const bool number = isNumberColumn(f) && !text.isEmpty();
     if (number) {
       const CsvNumbers::Reading reading = numbers_.read(text, numberColumn(f));
-      if (reading.kind == CsvNumbers::Reading::Kind::Grouped) return problem(Kind::GroupedNumber, line, f + 1, text);
+      if (reading.kind == CsvNumbers::Reading::Kind::Grouped) {
+        CsvProblem grouped = problem(Kind::GroupedNumber, line, f + 1, text);
+        grouped.bothDecimalMarks = numbers_.bothDecimalMarks();
+        return grouped;
+      }
       if (reading.kind == CsvNumbers::Reading::Kind::NotANumber) return problem(Kind::NotANumber, line, f + 1, text);
       if (reading.converted) noteConverted(line, text, reading.plain);
       if (plainNumbers_) stored = reading.plain;
@@ -257,7 +288,9 @@ std::string composeCsv(int page, const TableData& table) {
     text += QString::number(r);
     for (int f = 1; f <= table.fields(); ++f) {
       text += kWrittenSeparator;
-      appendDelimitedField(text, fromCp1251(table.text(r, f)), kWrittenSeparator);
+      const QString cell = fromCp1251(table.text(r, f));
+      appendDelimitedField(text, CsvNumbers::numberColumn(page, f) ? CsvNumbers::certain(cell) : cell,
+                           kWrittenSeparator);
     }
     text += u"\r\n";
   }
@@ -267,27 +300,23 @@ std::string composeCsv(int page, const TableData& table) {
 namespace {
 
 // Reads `bytes` into `table` (see parseCsv). With `badRows`, a row that
-// cannot be read is listed there (by its row number) and the reading goes on.
+// cannot be read is listed there and the reading goes on.
 CsvProblem readCsv(int page, std::string_view bytes, TableData& table, CsvReadSummary* summary,
-                   std::vector<int>* badRows) {
+                   std::vector<CsvRowNotReadBack>* badRows) {
   const TableInfo& info = gridInfo(page);
   table = TableData(info.records, info.fields);
   if (summary) *summary = {};
   QString text;
   if (CsvProblem undecodable = decodeFile(bytes, text); undecodable.kind != Kind::None) return undecodable;
 
+  const QChar* separator = headingsSeparator(info, text);
+  if (!separator) {
+    if (const char* encoding = otherCyrillicHeadings(info, bytes)) return problem(Kind::OtherEncoding, 1, 0, encoding);
+    return problem(Kind::NoHeadings, 1, 0, likelySeparator(text));
+  }
   QStringList fields;
   int line = 0;
   bool badQuotes = false;
-  const QChar* separator = nullptr;
-  for (const QChar& candidate : kSeparators) {
-    DelimitedRecords records(text, candidate);
-    if (records.next(fields, line, badQuotes) && !badQuotes && isHeadingRow(info, fields)) {
-      separator = &candidate;
-      break;
-    }
-  }
-  if (!separator) return problem(Kind::NoHeadings, 1, 0, likelySeparator(text));
 
   // Every row first: whether "1,250" is 1250 or 1.25 depends on the others.
   DelimitedRecords records(text, *separator);
@@ -305,9 +334,13 @@ CsvProblem readCsv(int page, std::string_view bytes, TableData& table, CsvReadSu
     CsvProblem found = reader.read(row);
     if (found.kind == Kind::None) continue;
     if (!badRows) return found;
-    badRows->push_back(rowNumber(row.fields[0], info.records));
+    badRows->push_back({rowNumber(row.fields[0], info.records), found.column, found.kind, found.text, {}});
   }
   return {};
+}
+
+bool listed(const std::vector<CsvRowNotReadBack>& rows, int row) {
+  return std::any_of(rows.begin(), rows.end(), [row](const CsvRowNotReadBack& bad) { return bad.row == row; });
 }
 
 }  // namespace
@@ -316,25 +349,29 @@ CsvProblem parseCsv(int page, std::string_view bytes, TableData& table, CsvReadS
   return readCsv(page, bytes, table, summary, nullptr);
 }
 
-std::vector<int> csvRowsNotReadBack(int page, const TableData& table) {
+std::vector<CsvRowNotReadBack> csvRowsNotReadBack(int page, const TableData& table) {
   TableData again;
-  std::vector<int> bad;
+  std::vector<CsvRowNotReadBack> bad;
   readCsv(page, composeCsv(page, table), again, nullptr, &bad);
   for (int r = 1; r <= table.records(); ++r) {
-    if (std::find(bad.begin(), bad.end(), r) != bad.end()) continue;
+    if (listed(bad, r)) continue;
     for (int f = 1; f <= table.fields(); ++f)
-      if (again.text(r, f) != table.text(r, f)) {
-        bad.push_back(r);
+      if (!sameGridCell(page, f, table.text(r, f), again.text(r, f))) {
+        bad.push_back({r, f + 1, Kind::None, fromCp1251(table.text(r, f)).toStdString(),
+                       fromCp1251(again.text(r, f)).toStdString()});
         break;
       }
   }
-  std::sort(bad.begin(), bad.end());
+  std::sort(bad.begin(), bad.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
   return bad;
 }
 
 std::string unseenAsCodes(const std::string& utf8) {
   QString shown;
-  for (char32_t c : QString::fromStdString(utf8).toUcs4()) {
+  // A U+FEFF at the start is a character here, not a byte-order mark to skip.
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  const QString text = decoder(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+  for (char32_t c : text.toUcs4()) {
     const QChar::Category category = QChar::category(c);
     const bool unseen = category == QChar::Other_Control || category == QChar::Other_Format ||
                         (QChar::isSpace(c) && c != U' ');

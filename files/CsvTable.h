@@ -28,7 +28,8 @@ struct CsvProblem {
     None,
     NoHeadings,         // the first line is not the page's headings (another table's file?);
                         // `text`: the separator its first line seems to use, if any
-    Utf16,              // the file is UTF-16 text
+    WideEncoding,       // the file is UTF-16 or UTF-32 text (`text`: which)
+    OtherEncoding,      // the headings are found in another Cyrillic encoding (`text`: "KOI8-R", "CP866")
     NotUtf8,            // a UTF-8 file (its headings are) whose line `line` is not UTF-8
     BadQuotes,          // a quoted field without its closing quote, or text after it
     BadRowNumber,       // not a row number of the page (`text`)
@@ -53,6 +54,7 @@ struct CsvProblem {
   std::string text;  // UTF-8: the field, or the refused character
   int fields = 0;         // FieldCount: the row's fields ...
   int headingFields = 0;  // ... and the headings line's
+  bool bothDecimalMarks = false;  // GroupedNumber: the file uses both "." and "," as its decimal mark
   bool operator==(const CsvProblem&) const = default;
 };
 
@@ -65,7 +67,10 @@ struct CsvReadSummary {
 };
 
 // The CSV of grid page `page` (0 to 4) holding `table`, as the bytes of the
-// file. Throws std::out_of_range for a page that is not a grid page.
+// file. Cells are written as they are, but for a price or quantity such as
+// "1,250", which the register reads as 1.25 and a spreadsheet or this
+// reader could read as 1250: it is written "1,25" (CsvNumbers::certain).
+// Throws std::out_of_range for a page that is not a grid page.
 std::string composeCsv(int page, const TableData& table);
 
 // Reads the bytes of a CSV file into `table`, which must have the shape of
@@ -74,11 +79,24 @@ std::string composeCsv(int page, const TableData& table);
 // converted.
 CsvProblem parseCsv(int page, std::string_view bytes, TableData& table, CsvReadSummary* summary = nullptr);
 
+// A row of a table that would not read back as it is from the CSV
+// composeCsv makes of it.
+struct CsvRowNotReadBack {
+  int row = 0;
+  int column = 0;  // as in CsvProblem: 1 = "Ряд", 2 = the page's field 1, ...
+  // Why the reader refuses the row (a TAB, byte 0x98, a price "1E3", a code
+  // that looks like a date); None: it is read, but the cell comes back as
+  // `readAs`, which the register takes otherwise.
+  CsvProblem::Kind kind = CsvProblem::Kind::None;
+  std::string text;    // UTF-8: the cell, or the character refused in it
+  std::string readAs;  // UTF-8, kind None: the cell as it reads back
+};
+
 // The rows of `table` (grid page `page`) that would not read back as they
-// are from the CSV composeCsv makes of it, in order: a text the reader
-// refuses (a TAB, byte 0x98, a price "1E3", a code that looks like a date)
-// or takes otherwise. Empty when all come back.
-std::vector<int> csvRowsNotReadBack(int page, const TableData& table);
+// are, in order of their row numbers, each with the first cause found.
+// A price or quantity comes back when the register takes it as the same
+// number ("1,250" is written "1,25"). Empty when all come back.
+std::vector<CsvRowNotReadBack> csvRowsNotReadBack(int page, const TableData& table);
 
 // How many of those rows a message names; it gives the count of the rest.
 inline constexpr size_t kRowsNamedInMessages = 10;

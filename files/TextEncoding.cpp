@@ -1,5 +1,8 @@
 #include "files/TextEncoding.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace ks {
 namespace {
 
@@ -30,16 +33,46 @@ size_t utf8SequenceAt(std::string_view bytes, size_t i) {
   return length;
 }
 
+// Whether the first units of `bytes`, `width` bytes each, hold ASCII or
+// Cyrillic letters (U+0001 to U+00FF, U+0400 to U+04FF): their first
+// byte (the low one when `lowFirst`) is not 0, and their others are 0 but
+// for the second lowest, which may be 4. No Windows-1251 or UTF-8 text
+// holds NUL or 0x04 bytes.
+bool looksWide(std::string_view bytes, size_t width, bool lowFirst) {
+  constexpr size_t kUnitsLooked = 32;
+  const size_t units = std::min(bytes.size() / width, kUnitsLooked);
+  if (units < 2) return false;
+  for (size_t u = 0; u < units; ++u) {
+    const std::string_view unit = bytes.substr(u * width, width);
+    const auto byte = [&](size_t significance) {
+      return static_cast<unsigned char>(unit[lowFirst ? significance : width - 1 - significance]);
+    };
+    if (byte(0) == 0 || (byte(1) != 0 && byte(1) != 4)) return false;
+    for (size_t k = 2; k < width; ++k)
+      if (byte(k) != 0) return false;
+  }
+  return true;
+}
+
+bool looksUtf32(std::string_view bytes) {
+  using namespace std::string_view_literals;
+  if (bytes.starts_with("\xFF\xFE\0\0"sv) || bytes.starts_with("\0\0\xFE\xFF"sv)) return true;
+  return looksWide(bytes, 4, true) || looksWide(bytes, 4, false);
+}
+
 bool looksUtf16(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
   // ASCII text in UTF-16 has a NUL beside every letter.
-  return bytes.size() >= 4 && ((bytes[0] != 0 && bytes[1] == 0 && bytes[2] != 0 && bytes[3] == 0) ||
-                               (bytes[0] == 0 && bytes[1] != 0 && bytes[2] == 0 && bytes[3] != 0));
+  if (bytes.size() >= 4 && ((bytes[0] != 0 && bytes[1] == 0 && bytes[2] != 0 && bytes[3] == 0) ||
+                            (bytes[0] == 0 && bytes[1] != 0 && bytes[2] == 0 && bytes[3] != 0)))
+    return true;
+  return looksWide(bytes, 2, true) || looksWide(bytes, 2, false);
 }
 
 }  // namespace
 
 TextEncoding guessTextEncoding(std::string_view bytes) {
+  if (looksUtf32(bytes)) return TextEncoding::Utf32;
   if (looksUtf16(bytes)) return TextEncoding::Utf16;
   int cyrillic = 0;
   for (size_t i = 0; i < bytes.size();) {
@@ -50,6 +83,16 @@ TextEncoding guessTextEncoding(std::string_view bytes) {
     i += length;
   }
   return cyrillic >= kCyrillicLettersForUtf8 ? TextEncoding::Utf8 : TextEncoding::Cp1251;
+}
+
+const char* encodingName(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Cp1251: return "Windows-1251";
+    case TextEncoding::Utf8: return "UTF-8";
+    case TextEncoding::Utf16: return "UTF-16";
+    case TextEncoding::Utf32: return "UTF-32";
+  }
+  return "";
 }
 
 int firstLineNotUtf8(std::string_view bytes) {

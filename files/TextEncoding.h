@@ -13,10 +13,14 @@ namespace ks {
 enum class TextEncoding {
   Cp1251,  // what the table files hold (or nothing tells otherwise)
   Utf8,    // valid UTF-8 with Cyrillic letters
-  Utf16,   // a UTF-16 byte-order mark, or NUL bytes between ASCII letters
+  Utf16,   // a UTF-16 byte-order mark, or Latin and Cyrillic letters in 16-bit units
+  Utf32,   // the same in 32-bit units
 };
 
 TextEncoding guessTextEncoding(std::string_view bytes);
+
+// "Windows-1251", "UTF-8", "UTF-16", "UTF-32", for messages.
+const char* encodingName(TextEncoding encoding);
 
 // The position (1-based) of the first line that is not valid UTF-8, or 0
 // when every line is.

@@ -2,7 +2,9 @@
 // page, the rest is the file. A file that reads is composed again, and the
 // composed CSV must read to the same table. The same bytes, cut into cells at
 // each NUL, also make a table: when the writer's check finds no row that
-// would not come back, its CSV must read to that very table.
+// would not come back, its CSV must read to that very table. The same: equal
+// texts, or prices and quantities the register takes as the same number (the
+// writer makes "1,250" "1,25").
 
 #include <algorithm>
 #include <cstdint>
@@ -10,11 +12,19 @@
 #include <string>
 #include <string_view>
 
+#include "codec/RegisterNumber.h"
 #include "files/CsvTable.h"
 #include "workspace/Catalogue.h"
 #include "workspace/TableWorkspace.h"
 
 namespace {
+
+bool same(int page, const ks::TableData& a, const ks::TableData& b) {
+  for (int r = 1; r <= a.records(); ++r)
+    for (int f = 1; f <= a.fields(); ++f)
+      if (!ks::sameGridCell(page, f, a.text(r, f), b.text(r, f))) return false;
+  return true;
+}
 
 void checkWrittenTable(int page, std::string_view bytes) {
   const ks::TableInfo& info = ks::tableInfo(page);
@@ -28,7 +38,7 @@ void checkWrittenTable(int page, std::string_view bytes) {
   if (!ks::csvRowsNotReadBack(page, table).empty()) return;
   ks::TableData again(info.records, info.fields);
   if (ks::parseCsv(page, ks::composeCsv(page, table), again).kind != ks::CsvProblem::Kind::None) std::abort();
-  if (!(again == table)) std::abort();
+  if (!same(page, table, again)) std::abort();
 }
 
 }  // namespace
@@ -43,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ks::parseCsv(page, bytes, table).kind != ks::CsvProblem::Kind::None) return 0;
   ks::TableData again(info.records, info.fields);
   if (ks::parseCsv(page, ks::composeCsv(page, table), again).kind != ks::CsvProblem::Kind::None) std::abort();
-  if (!(again == table)) std::abort();
+  if (!same(page, table, again)) std::abort();
   return 0;
 }

@@ -158,7 +158,7 @@ void GridEditor::paste(int page) {
       QString why;
       if (const auto column = CsvNumbers::numberColumn(page, field); column && !text.isEmpty()) {
         const CsvNumbers::Reading reading = numbers.read(text, *column);
-        if (reading.kind == CsvNumbers::Reading::Kind::Grouped) why = groupedNumberText(text);
+        if (reading.kind == CsvNumbers::Reading::Kind::Grouped) why = groupedNumberText(text, numbers.bothDecimalMarks());
         if (reading.converted) text = reading.plain;
       }
       // The same acceptance as typing.

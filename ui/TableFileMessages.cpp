@@ -74,8 +74,12 @@ QString csvProblemText(int page, const CsvProblem& problem) {
   switch (problem.kind) {
     case Kind::None: break;
     case Kind::NoHeadings: return noHeadingsText(page, problem);
-    case Kind::Utf16:
-      return QStringLiteral("Файл записан в кодировке UTF-16. Сохраните его как CSV в кодировке UTF-8.");
+    case Kind::WideEncoding:
+      return QStringLiteral("Файл записан в кодировке %1. Сохраните его как CSV в кодировке UTF-8.").arg(text);
+    case Kind::OtherEncoding:
+      return QStringLiteral("Файл записан в кодировке %1, а не UTF-8 или Windows-1251 (в ней его первая строка — "
+                            "заголовки столбцов страницы «%2»). Сохраните его как CSV в кодировке UTF-8.")
+          .arg(text, QString::fromUtf8(tableInfo(page).caption));
     case Kind::NotUtf8:
       return place + QStringLiteral(": файл в кодировке UTF-8, но эта строка — нет (файл повреждён или собран "
                                     "из частей в разных кодировках).");
@@ -99,7 +103,7 @@ QString csvProblemText(int page, const CsvProblem& problem) {
     case Kind::NotInCodePage:
       return place + QStringLiteral(": знак «%1» нельзя записать в кодировке Windows-1251.").arg(text);
     case Kind::NotANumber: return place + QStringLiteral(": «%1» — не число.").arg(text);
-    case Kind::GroupedNumber: return place + QStringLiteral(": ") + groupedNumberText(text);
+    case Kind::GroupedNumber: return place + QStringLiteral(": ") + groupedNumberText(text, problem.bothDecimalMarks);
     case Kind::SpreadsheetError:
       return place + QStringLiteral(": «%1» — значение ошибки электронной таблицы, а не данные. Исправьте ячейку "
                                     "(текст, начинающийся с «=», открывайте без вычисления формул) и сохраните "
@@ -119,17 +123,17 @@ QString csvProblemText(int page, const CsvProblem& problem) {
 
 }  // namespace
 
-QString groupedNumberText(const QString& value) {
+QString groupedNumberText(const QString& value, bool bothMarks) {
   const QString advice = QStringLiteral(
       " Сохраните цены и количества без разделителя тысяч: числовой формат без разделения разрядов (0 или 0,00) "
       "или столбец как «Текст».");
+  const QString both = QStringLiteral("десятичным знаком в других числах служат и «.», и «,»");
   if (const auto readings = CsvNumbers::ambiguousReadings(value))
-    return QStringLiteral("«%1» может быть и %2, и %3: знак в нём — разделитель тысяч или десятичный.")
-               .arg(value, readings->grouped, readings->decimal) +
+    return QStringLiteral("«%1» может быть и %2, и %3: знак в нём — разделитель тысяч или десятичный%4.")
+               .arg(value, readings->grouped, readings->decimal,
+                    bothMarks ? QStringLiteral(", а ") + both : QString()) +
            advice;
-  return QStringLiteral("«%1» — число с разделителем тысяч, а десятичным знаком в других числах служат и «.», и «,».")
-             .arg(value) +
-         advice;
+  return QStringLiteral("«%1» — число с разделителем тысяч, а %2.").arg(value, both) + advice;
 }
 
 FileMessage csvLoadFailureMessage(int page, const CsvLoadResult& result) {
@@ -140,12 +144,37 @@ FileMessage csvLoadFailureMessage(int page, const CsvLoadResult& result) {
           QStringLiteral("Неверный формат файла")};
 }
 
-FileMessage csvNotReadBackQuestion(const std::vector<int>& rows) {
+namespace {
+
+// Why a row of a table would not read back from its CSV, for the question.
+QString notReadBackCause(const CsvRowNotReadBack& bad) {
+  using Kind = CsvProblem::Kind;
+  const QString text = QString::fromStdString(unseenAsCodes(bad.text));
+  switch (bad.kind) {
+    case Kind::None:
+      return QStringLiteral("«%1» прочитается как «%2»").arg(text, QString::fromStdString(unseenAsCodes(bad.readAs)));
+    case Kind::ControlCharacter: return QStringLiteral("управляющий символ %1").arg(text);
+    case Kind::NotInCodePage: return QStringLiteral("знака «%1» нет в кодировке Windows-1251").arg(text);
+    case Kind::Semicolon: return QStringLiteral("знак «;» в тексте");
+    case Kind::NotANumber: return QStringLiteral("«%1» — не число").arg(text);
+    case Kind::GroupedNumber: return QStringLiteral("«%1» читается как число с разделителем тысяч").arg(text);
+    case Kind::SpreadsheetError: return QStringLiteral("«%1» читается как значение ошибки электронной таблицы").arg(text);
+    case Kind::Exponent: return QStringLiteral("«%1» читается как число в экспоненциальной записи").arg(text);
+    case Kind::DateInCode: return QStringLiteral("«%1» читается как дата").arg(text);
+    default: return QStringLiteral("«%1» не читается").arg(text);
+  }
+}
+
+}  // namespace
+
+FileMessage csvNotReadBackQuestion(int page, const std::vector<CsvRowNotReadBack>& rows) {
   QStringList named;
-  for (size_t i = 0; i < rows.size() && i < kRowsNamedInMessages; ++i) named << QString::number(rows[i]);
+  for (size_t i = 0; i < rows.size() && i < kRowsNamedInMessages; ++i)
+    named << QStringLiteral("%1 (%2: %3)")
+                 .arg(rows[i].row)
+                 .arg(QString::fromStdString(csvHeading(page, rows[i].column)), notReadBackCause(rows[i]));
   const QString more = rows.size() > kRowsNamedInMessages ? QStringLiteral(", …") : QString();
-  return {QStringLiteral("Ряды %1%2 (всего %3) не прочитаются из этого CSV обратно такими, как в таблице: в них "
-                         "управляющий символ, байт 0x98, число вида 1E3 или код вида даты.\n"
+  return {QStringLiteral("Ряды %1%2 (всего %3) не прочитаются из этого CSV обратно такими, как в таблице.\n"
                          "Сохранить всё равно?")
               .arg(named.join(QStringLiteral(", ")), more)
               .arg(rows.size()),
@@ -182,7 +211,7 @@ FileMessage loadFailureMessage(const LoadResult& result) {
       return {QStringLiteral("Файл записан в кодировке %1, а файлы таблиц — в Windows-1251: его буквы были бы "
                              "показаны и записаны в ЭККА другими буквами. Сохраните файл в кодировке Windows-1251 "
                              "(или откройте его как CSV).")
-                  .arg(result.encoding == TextEncoding::Utf16 ? QStringLiteral("UTF-16") : QStringLiteral("UTF-8")),
+                  .arg(QString::fromLatin1(encodingName(result.encoding))),
               QStringLiteral("Неверный формат файла")};
     case LoadResult::Status::BadFormat:
     case LoadResult::Status::Ok:

@@ -33,16 +33,18 @@ FileMessage withFileName(FileMessage message, const QString& path);
 
 // Why a price or quantity `value` written with a thousands separator, or a
 // mark that may be one, is not taken (a CSV cell or a pasted one), and what
-// to do about it.
-QString groupedNumberText(const QString& value);
+// to do about it; `bothMarks` when the other numbers use both "." and ","
+// as the decimal mark.
+QString groupedNumberText(const QString& value, bool bothMarks);
 
 // The box for a CSV file that was not loaded into grid page `page`: where in
 // the file and why, and that the table was not changed.
 FileMessage csvLoadFailureMessage(int page, const CsvLoadResult& result);
 
-// The question before a CSV save when `rows` (ascending, not empty) would
-// not read back as they are: the first ten and the count.
-FileMessage csvNotReadBackQuestion(const std::vector<int>& rows);
+// The question before a CSV save of grid page `page` when `rows` (ascending,
+// not empty) would not read back as they are: the first ten, each with its
+// column and cause, and the count.
+FileMessage csvNotReadBackQuestion(int page, const std::vector<CsvRowNotReadBack>& rows);
 
 // The notice after a CSV file was loaded with numbers converted (their
 // thousands separators removed), or nullopt when nothing was.

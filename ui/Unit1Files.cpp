@@ -139,9 +139,9 @@ bool TForm1::savePage(int page) {
   if (!path || !mayReplaceFile(page, *path)) return false;
   const bool csv = isGridPage(page) && isCsvPath(filePath(*path));
   if (csv) {
-    const std::vector<int> rows = csvRowsNotReadBack(page, workspace_.table(page));
+    const std::vector<CsvRowNotReadBack> rows = csvRowsNotReadBack(page, workspace_.table(page));
     if (!rows.empty()) {
-      const FileMessage question = csvNotReadBackQuestion(rows);
+      const FileMessage question = csvNotReadBackQuestion(page, rows);
       if (dialogs_->messageBox(question.text, question.caption, DialogIcon::Warning, question.buttons) !=
           DialogAnswer::Yes)
         return false;

@@ -185,6 +185,68 @@ TEST(Convert, TableFileToCsvAndBackWithoutARegister) {
   EXPECT_TRUE(fileText(folder / "bad.opr").empty()) << "nothing written from a refused file";
 }
 
+// An articles table file with `rows` at the top (each its ten fields) and
+// the rest of its 10 000 lines empty.
+std::string articlesFile(const std::vector<std::string>& rows) {
+  std::string file;
+  for (const std::string& row : rows) file += row + "\r\n";
+  for (size_t r = rows.size(); r < 10000; ++r) file += ";;;;;;;;;;\r\n";
+  return file;
+}
+
+// A CSV written from a table file reads back as the register takes the
+// table file; what would not is named with its cause.
+TEST(Convert, CsvOfATableFileReadsBackAsTheRegisterTakesIt) {
+  TestFolder folder;
+  // "1,250" is the price 1.25 to the register, beside "12.50" a grouped 1250
+  // to a CSV reader.
+  writeFile(folder / "prices.art", articlesFile({"7;Tea;1,250;1;1;1;1;1;0;0;", "8;Cake;12.50;2,000;1;1;1;1;0;0;"}));
+  const CtlResult out = runCtl(folder, {"convert", "prices.art", "prices.csv"});
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  EXPECT_EQ(out.err.find("warning"), std::string::npos) << out.err;
+  EXPECT_NE(fileText(folder / "prices.csv").find("1;7;Tea;1,25;1;"), std::string::npos) << fileText(folder / "prices.csv");
+  EXPECT_NE(fileText(folder / "prices.csv").find("2;8;Cake;12.50;2,00;"), std::string::npos);
+  ASSERT_EQ(runCtl(folder, {"-q", "convert", "prices.csv", "back.art"}).exitCode, 0);
+  EXPECT_EQ(fileText(folder / "back.art"),
+            articlesFile({"7;Tea;1,25;1;1;1;1;1;0;0;", "8;Cake;12.50;2,00;1;1;1;1;0;0;"}));
+
+  // The warning names each row's column and cause, and only those.
+  writeFile(folder / "odd.art", articlesFile({"7;A\tB;1;1;1;1;1;1;0;0;", "8;Cake;1 250;1;1;1;1;1;0;0;"}));
+  const CtlResult odd = runCtl(folder, {"convert", "odd.art", "odd.csv"});
+  EXPECT_EQ(odd.exitCode, 0) << odd.err;
+  EXPECT_NE(odd.err.find("warning: odd.csv: rows 1 (Название: control character 0x09), 2 (Цена: \"1 250\" reads back "
+                         "as \"1250\") (2 in all) would not read back from this CSV as they are; saved all the same"),
+            std::string::npos)
+      << odd.err;
+  EXPECT_EQ(odd.err.find("1E3"), std::string::npos) << odd.err;
+}
+
+TEST(Convert, CsvEncodingAndDecimalMarksNamed) {
+  TestFolder folder;
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* says;
+  };
+  const std::string heading = "Ряд;Код;Название;Цена;Количество;Отдел;Группа;Налог;Тип;КНЛ;Штрих-код\r\n";
+  const Case cases[] = {
+      {"mixed.csv", heading + "1;1;A;12,50;1.250;1;1;1;1;0;0\r\n2;2;B;85.00;1;1;1;1;1;0;0\r\n",
+       "mixed.csv: line 2, column Количество: \"1.250\" could be 1250 or 1.25 (a thousands separator or a decimal "
+       "mark), and the other numbers use both \".\" and \",\" as the decimal mark"},
+      // The departments' headings, "Номер;Название отдела (22 символа)", in KOI8-R.
+      {"koi.csv",
+       "\xEE\xCF\xCD\xC5\xD2;\xEE\xC1\xDA\xD7\xC1\xCE\xC9\xC5 \xCF\xD4\xC4\xC5\xCC\xC1 (22 \xD3\xC9\xCD\xD7\xCF\xCC\xC1)\r\n",
+       "koi.csv: the file is KOI8-R text, not UTF-8 or Windows-1251"},
+      {"u32.csv", std::string("\xFF\xFE\0\0R\0\0\0", 8), "u32.csv: the file is UTF-32 text"},
+  };
+  for (const Case& c : cases) {
+    writeFile(folder / c.file, c.bytes);
+    const CtlResult r = runCtl(folder, {"convert", c.file, c.file == std::string("koi.csv") ? "out.otd" : "out.art"});
+    EXPECT_EQ(r.exitCode, 2) << c.file;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
 TEST(RecordList, JoinsRunsOfNumbers) {
   EXPECT_EQ(recordListText({}), "");
   EXPECT_EQ(recordListText({5}), "5");

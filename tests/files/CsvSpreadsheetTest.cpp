@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "codec/RegisterNumber.h"
 #include "files/CsvTable.h"
 #include "workspace/Cp1251.h"
 #include "workspace/TableWorkspace.h"
@@ -127,13 +130,67 @@ TEST(CsvSaveCheck, NamesTheRowsThatWouldNotComeBack) {
     table.setText(r, 1, code), table.setText(r, 2, name), table.setText(r, 3, price);
   };
   row(2, "7", "Tea", "12.50");
-  row(3, "8", "A\tB", "1");     // a TAB, possible in a table file
-  row(5, "9", "A\x98", "1");    // a byte with no character
-  row(7, "10", "Cake", "1E3");  // a price the reader takes for exponent notation
-  row(9, "", " ", "");          // blanks only, but the row number keeps the row
+  row(3, "8", "A\tB", "1");      // a TAB, possible in a table file
+  row(5, "9", "A\x98", "1");     // a byte with no character
+  row(7, "10", "Cake", "1E3");   // a price the reader takes for exponent notation
+  row(9, "", " ", "");           // blanks only, but the row number keeps the row
   row(11, "1.2.2026", "Old", "1");
-  EXPECT_EQ(csvRowsNotReadBack(0, table), (std::vector<int>{3, 5, 7, 11}));
+  row(13, "11", "Jam", "1 250");  // no number to the register, 1250 to the reader
+  struct Expected {
+    int row;
+    int column;
+    Kind kind;
+    std::string text;
+    std::string readAs;
+  };
+  const std::vector<Expected> expected = {{3, 3, Kind::ControlCharacter, "\t", ""},
+                                          {5, 3, Kind::NotInCodePage, "\u0098", ""},
+                                          {7, 4, Kind::Exponent, "1E3", ""},
+                                          {11, 2, Kind::DateInCode, "1.2.2026", ""},
+                                          {13, 4, Kind::None, "1 250", "1250"}};
+  const std::vector<CsvRowNotReadBack> rows = csvRowsNotReadBack(0, table);
+  ASSERT_EQ(rows.size(), expected.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(expected[i].row);
+    EXPECT_EQ(rows[i].row, expected[i].row);
+    EXPECT_EQ(rows[i].column, expected[i].column);
+    EXPECT_EQ(rows[i].kind, expected[i].kind);
+    EXPECT_EQ(rows[i].text, expected[i].text);
+    EXPECT_EQ(rows[i].readAs, expected[i].readAs);
+  }
   EXPECT_TRUE(csvRowsNotReadBack(0, ws.emptyTable(0)).empty());
+}
+
+// A table file's price "1,250" is 1.25 to the register; its CSV must not say
+// 1250 to the reader, whatever numbers stand beside it.
+TEST(CsvSaveCheck, NumbersReadBackAsTheRegisterTakesThem) {
+  const std::vector<std::string> prices = {"1,250", "1.250", "1,255", "-1,250", "0,250", "12,5", "1250", "999,990", ""};
+  const std::vector<std::string> quantities = {"2,000", "2.000", "1,255", "1.250", "0.5", "12", "-1,000", ""};
+  const std::vector<std::string> besides = {"", "12.50", "12,50"};
+  TableWorkspace ws;
+  for (const std::string& beside : besides) {
+    SCOPED_TRACE("beside \"" + beside + "\"");
+    TableData table = ws.emptyTable(0);
+    int r = 0;
+    for (const std::string& price : prices)
+      for (const std::string& quantity : quantities) {
+        table.setText(++r, 1, "7");
+        table.setText(r, 3, price);
+        table.setText(r, 4, quantity);
+      }
+    table.setText(++r, 1, "8");
+    table.setText(r, 3, beside);
+    TableData read;
+    const CsvProblem problem = parseCsv(0, composeCsv(0, table), read);
+    ASSERT_EQ(problem.kind, Kind::None) << "line " << problem.line << ": " << problem.text;
+    for (int row = 1; row < r; ++row)
+      for (int f : {3, 4}) {
+        SCOPED_TRACE(table.text(row, f) + " in column " + std::to_string(f));
+        EXPECT_EQ(registerNumber(gridFieldRules(0)[size_t(f - 1)].kind, read.text(row, f)),
+                  registerNumber(gridFieldRules(0)[size_t(f - 1)].kind, table.text(row, f)));
+      }
+    EXPECT_TRUE(csvRowsNotReadBack(0, table).empty());
+  }
 }
 
 struct DamageCase {
@@ -221,6 +278,23 @@ TEST(CsvFieldCount, EveryRowHasTheFieldsOfTheHeadings) {
   }
 }
 
+// `utf8` as UTF-16 (little-endian, or big-endian) or UTF-32 without a
+// byte-order mark; the fixtures hold no characters beyond U+FFFF.
+std::string utf16(const std::string& utf8, bool bigEndian) {
+  std::string out;
+  for (QChar c : QString::fromStdString(utf8)) {
+    const char16_t unit = c.unicode();
+    const char low = char(unit & 0xFF), high = char(unit >> 8);
+    out += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return out;
+}
+std::string utf32(const std::string& utf8) {
+  std::string out;
+  for (QChar c : QString::fromStdString(utf8)) out += std::string{char(c.unicode() & 0xFF), char(c.unicode() >> 8), 0, 0};
+  return out;
+}
+
 struct ReadCase {
   const char* what;
   int page;
@@ -236,8 +310,21 @@ TEST(CsvReading, EncodingsHeadingsAndUnseenCharacters) {
       {"the grid's own first heading", 3, "Номер;Название отдела (22 символа)\r\n1;Молоко\r\n", Kind::None, 0, ""},
       {"blank cells beyond the last column, as in the headings", 3,
        "Ряд;Название отдела (22 символа);;\r\n1;Молоко; ;\r\n", Kind::None, 0, ""},
-      {"UTF-16 with its mark", 3, std::string("\xFF\xFE\x20\x04", 4), Kind::Utf16, 1, ""},
-      {"UTF-16 without a mark", 1, std::string("R\0y\0d\0", 6), Kind::Utf16, 1, ""},
+      {"UTF-16 with its mark", 3, std::string("\xFF\xFE\x20\x04", 4), Kind::WideEncoding, 1, "UTF-16"},
+      {"UTF-16 without a mark", 1, std::string("R\0y\0d\0", 6), Kind::WideEncoding, 1, "UTF-16"},
+      {"UTF-16 without a mark, Cyrillic headings", 3, utf16(departments, false), Kind::WideEncoding, 1, "UTF-16"},
+      {"big-endian UTF-16 without a mark", 3, utf16(departments, true), Kind::WideEncoding, 1, "UTF-16"},
+      {"UTF-32 with its mark", 3, std::string("\xFF\xFE\0\0\x20\x04\0\0", 8), Kind::WideEncoding, 1, "UTF-32"},
+      {"UTF-32 without a mark", 3, utf32(departments), Kind::WideEncoding, 1, "UTF-32"},
+      {"KOI8-R", 3,
+       "\xEE\xCF\xCD\xC5\xD2;\xEE\xC1\xDA\xD7\xC1\xCE\xC9\xC5 \xCF\xD4\xC4\xC5\xCC\xC1 (22 \xD3\xC9\xCD\xD7\xCF\xCC\xC1)\r\n"
+       "1;\xED\xCF\xCC\xCF\xCB\xCF\r\n",
+       Kind::OtherEncoding, 1, "KOI8-R"},
+      {"CP866", 3,
+       "\x8D\xAE\xAC\xA5\xE0;\x8D\xA0\xA7\xA2\xA0\xAD\xA8\xA5 \xAE\xE2\xA4\xA5\xAB\xA0 (22 \xE1\xA8\xAC\xA2\xAE\xAB\xA0)\r\n"
+       "1;\x8C\xAE\xAB\xAE\xAA\xAE\r\n",
+       Kind::OtherEncoding, 1, "CP866"},
+      {"a byte-order mark inside a name", 3, departments + "1;A\uFEFFB\r\n", Kind::NotInCodePage, 2, "\uFEFF"},
       {"one invalid byte in a UTF-8 file", 3, departments + "1;Молоко\r\n2;Хл\xFF" "б\r\n", Kind::NotUtf8, 3, ""},
       {"fields separated by commas, headings of another table", 3, "Ряд,Код,Название\r\n1,2,3\r\n", Kind::NoHeadings, 1,
        ","},
@@ -255,6 +342,7 @@ TEST(CsvReading, EncodingsHeadingsAndUnseenCharacters) {
   }
   EXPECT_EQ(unseenAsCodes("A\u0098B"), "A0x98B");
   EXPECT_EQ(unseenAsCodes("\x1A"), "0x1A");
+  EXPECT_EQ(unseenAsCodes("\uFEFF"), "0xFEFF");
   EXPECT_EQ(unseenAsCodes("Ω Молоко"), "Ω Молоко");
 }
 

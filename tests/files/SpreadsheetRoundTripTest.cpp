@@ -14,6 +14,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "codec/RegisterNumber.h"
 #include "files/CsvTable.h"
 #include "workspace/Cp1251.h"
 #include "workspace/TableWorkspace.h"
@@ -93,7 +94,12 @@ TEST_F(SpreadsheetRoundTrip, ReadmeImportSettingsBringTheTableBackUnchanged) {
   TableData read;
   const CsvProblem problem = parseCsv(0, back, read);
   ASSERT_EQ(problem.kind, CsvProblem::Kind::None) << "line " << problem.line << ": " << problem.text << "\n" << back;
-  EXPECT_EQ(read, table) << back;
+  // Every text as it was; prices and quantities as the register takes them
+  // (the CSV writes the quantity "1.000" as "1.00").
+  for (int r = 1; r <= table.records(); ++r)
+    for (int f = 1; f <= table.fields(); ++f)
+      EXPECT_TRUE(sameGridCell(0, f, read.text(r, f), table.text(r, f)))
+          << "row " << r << ", field " << f << ": " << read.text(r, f) << " for " << table.text(r, f) << "\n" << back;
 }
 
 TEST_F(SpreadsheetRoundTrip, DamageOfTheDefaultSettingsIsRefused) {

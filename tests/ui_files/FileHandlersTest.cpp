@@ -240,8 +240,8 @@ void FileHandlersTest::csvOnAGridPage() {
   dialogs_->shown.clear();
   save(kDepartments, path("tab.csv"));  // answered No
   QCOMPARE(dialogs_->texts(),
-           QStringList{q("Ряды 4 (всего 1) не прочитаются из этого CSV обратно такими, как в таблице: в них "
-                         "управляющий символ, байт 0x98, число вида 1E3 или код вида даты.\n"
+           QStringList{q("Ряды 4 (Название отдела (22 символа): управляющий символ 0x09) (всего 1) не прочитаются "
+                         "из этого CSV обратно такими, как в таблице.\n"
                          "Сохранить всё равно?")});
   QCOMPARE(dialogs_->shown.front().buttons, DialogButtons::YesNo);
   QVERIFY(!QFileInfo::exists(path("tab.csv")));
