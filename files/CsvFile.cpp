@@ -30,6 +30,8 @@ CsvLoadResult loadCsvFile(const std::filesystem::path& path, int page, TableWork
     return result;
   }
   workspace.replaceTable(page, std::move(staging));
+  // Every row of a loaded table is the file's, empty ones included.
+  workspace.markKnown(page);
   return result;
 }
 

@@ -100,7 +100,11 @@ LoadResult loadTableFile(const std::filesystem::path& path, int page, TableWorks
     const bool grid = info.kind == TableKind::Grid;
     TableData staging = grid ? workspace.emptyTable(page) : workspace.table(page);
     const LoadResult result = grid ? readGrid(reader, staging, progress) : readParameters(reader, staging, progress);
-    if (result.status == LoadResult::Status::Ok) workspace.replaceTable(page, std::move(staging));
+    if (result.status == LoadResult::Status::Ok) {
+      workspace.replaceTable(page, std::move(staging));
+      // Every row of a loaded table is the file's, empty ones included.
+      workspace.markKnown(page);
+    }
     return result;
   } catch (const std::exception& e) {
     return failure(LoadResult::Status::BadFormat, 0, {}, e.what());

@@ -4,9 +4,14 @@
 
 namespace ks {
 
-RowDecision decideChangedRow(const std::string* held, const std::string& sent, bool edited) {
+RowKnowledge rowKnowledge(const TableWorkspace& workspace, int page, int row) {
+  return {workspace.isRecordKnown(page, row), workspace.isRecordChanged(page, row)};
+}
+
+RowDecision decideChangedRow(const std::string* held, const std::string& sent, RowKnowledge row) {
+  if (!row.known) return RowDecision::NotKnown;
   if (held) return *held == sent ? RowDecision::Unchanged : RowDecision::Send;
-  return edited ? RowDecision::Send : RowDecision::NotKnown;
+  return row.edited ? RowDecision::Send : RowDecision::NotKnown;
 }
 
 WritePlan planWrite(const TableWorkspace& workspace, int page, const TransferRange& range, const RegisterCopy* copy,
@@ -23,8 +28,8 @@ WritePlan planWrite(const TableWorkspace& workspace, int page, const TransferRan
     if (onlyChanged) {
       auto encoded = encodeGridRow(workspace, page, row, record);
       if (const auto* text = std::get_if<std::string>(&encoded))
-        decision = decideChangedRow(held, *text, workspace.isRecordChanged(page, row));
-    } else if (!held) {
+        decision = decideChangedRow(held, *text, rowKnowledge(workspace, page, row));
+    } else if (!workspace.isRecordKnown(page, row)) {
       ++plan.notKnown;
     }
     plan.rows.push_back(decision);
@@ -32,7 +37,7 @@ WritePlan planWrite(const TableWorkspace& workspace, int page, const TransferRan
     plan.unchanged += decision == RowDecision::Unchanged;
     plan.notKnown += decision == RowDecision::NotKnown;
   }
-  // A full write over a register nothing was read from is the plain case.
+  // A full write over a register nothing is known of is the plain case.
   if (!onlyChanged && known == 0) plan.notKnown = 0;
   return plan;
 }

@@ -25,6 +25,7 @@ std::vector<std::string> TableData::record(int record) const {
 TableWorkspace::TableWorkspace() {
   for (int page = 0; page < kPageCount; ++page) {
     tables_[size_t(page)] = kept_[size_t(page)] = emptyTable(page);
+    keptKnown_[size_t(page)].assign(size_t(tableInfo(page).records) + 1, false);
     loadedFileLabels_[size_t(page)] = "   ";
   }
 }
@@ -82,7 +83,10 @@ bool TableWorkspace::isRecordChanged(int page, int record) const {
 }
 
 void TableWorkspace::markUnchanged(int page) {
-  tableInfo(page);
+  // A record edited before a save stays the operator's; one never touched
+  // stays unknown, saved or not.
+  for (int record = 1; record <= tableInfo(page).records; ++record)
+    if (isRecordChanged(page, record)) keptKnown_[size_t(page)][size_t(record)] = true;
   kept_[size_t(page)] = tables_[size_t(page)];
   setDiffering(page, 0);
 }
@@ -96,7 +100,17 @@ void TableWorkspace::markRecordUnchanged(int page, int record) {
     kept.setText(record, field, table.text(record, field));
     --differing;
   }
+  keptKnown_[size_t(page)][size_t(record)] = true;
   setDiffering(page, differing);
+}
+
+bool TableWorkspace::isRecordKnown(int page, int record) const {
+  return isRecordChanged(page, record) || keptKnown_[size_t(page)].at(size_t(record));
+}
+
+void TableWorkspace::markKnown(int page) {
+  tableInfo(page);
+  keptKnown_[size_t(page)].assign(keptKnown_[size_t(page)].size(), true);
 }
 
 void TableWorkspace::setDiffering(int page, int count) {

@@ -68,6 +68,17 @@ class TableWorkspace {
   // to the register).
   void markRecordUnchanged(int page, int record);
 
+  // Whether this program knows what a record holds and why: since it started,
+  // the record was read from or written to the register, its table was loaded
+  // from a file, or it was edited (and still differs from what was kept).
+  // A record that is none of these (an empty row after a start, a row that
+  // was only saved) holds nothing anyone chose, and a write of only the
+  // changed records never sends it over what the register is remembered to
+  // hold.
+  bool isRecordKnown(int page, int record) const;
+  // Every record of the page is known: the table was loaded whole from a file.
+  void markKnown(int page);
+
   // The full path of the page's table file: the one last opened whole or
   // saved on that page. Starts as three blanks, the design caption of the
   // label that shows it.
@@ -88,6 +99,8 @@ class TableWorkspace {
   // differ from that now.
   std::array<TableData, kPageCount> kept_;
   std::array<int, kPageCount> differing_{};
+  // Per record (from 1): its kept texts came from the register or a file.
+  std::array<std::vector<bool>, kPageCount> keptKnown_;
   std::array<std::string, kPageCount> loadedFileLabels_;
 };
 

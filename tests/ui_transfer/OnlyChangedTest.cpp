@@ -49,6 +49,7 @@ class OnlyChangedTest : public QObject {
   void theCopySurvivesARestartAndIsSharedWithTheCommandLine();
   void theBoxIsForGridPagesOnly();
   void aStoppedReadSendsOnlyTheEdits();
+  void afterARestartOnlyWhatThisRunGaveIsSent();
 };
 
 void OnlyChangedTest::sendsOnlyRowsThatDifferFromTheCopy() {
@@ -221,6 +222,39 @@ void OnlyChangedTest::aStoppedReadSendsOnlyTheEdits() {
   const auto stored = w.sim.storedRecords(0);
   QCOMPARE(QString::fromStdString(stored.at(1).substr(0, 9)), QStringLiteral("1;Edited;"));
   QCOMPARE(stored.at(378), std::string("0; ;0.00;0.000;1;1;1;1;0;0;"));
+}
+
+// Read in one run; in the next the grid starts empty, and one cell typed:
+// only that row goes, never the empty rows over the remembered records, and
+// both the confirmation and the end say how many were left alone. A full
+// write then counts the rows this run knows nothing of.
+void OnlyChangedTest::afterARestartOnlyWhatThisRunGaveIsSent() {
+  TransferWindow w;
+  for (int record = 1; record <= 20; ++record) EcrWriteRecord(1, 3, record, "7;Op;0;", 0);
+  w.form->PageControl1->setCurrentIndex(kOperators);
+  w.form->Button9->click();
+
+  w.reopen();
+  TForm1& form = *w.form;
+  form.PageControl1->setCurrentIndex(kOperators);
+  form.OnlyChangedBox->setChecked(true);
+  form.workspace().setText(kOperators, 4, 2, cp1251("Касир"));
+  w.sim.clearTrace();
+  write(w);
+  const QString confirmation = w.dialogs->texts().at(w.dialogs->texts().size() - 2);
+  QVERIFY2(confirmation.contains("Будет записано записей: 1.") &&
+               confirmation.contains("Не прочитано из ЭККА и не будет отправлено: 19."),
+           qPrintable(confirmation));
+  QCOMPARE(w.dialogs->texts().last(), endMessage(1, 0, 19));
+  w.sim.sync();
+  QCOMPARE(operatorWrites(w.sim.trace()), (QList<int>{4}));
+  QCOMPARE(w.sim.storedRecords(3).at(5), std::string("7;Op;0;"));
+
+  form.OnlyChangedBox->setChecked(false);
+  w.dialogs->answers.push_back(DialogAnswer::No);
+  form.Button4->click();
+  QVERIFY2(w.dialogs->texts().last().contains("Строк, не прочитанных из ЭККА: 19."),
+           qPrintable(w.dialogs->texts().last()));
 }
 
 }  // namespace ks::test
