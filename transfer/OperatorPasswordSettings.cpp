@@ -53,21 +53,9 @@ bool storeText(const std::string& path, const std::string& text) {
   return replaceFileAtomically(path, text, FileAccess::OwnerOnly).status == AtomicWriteResult::Status::Ok;
 }
 
-// The file is created empty and private before anything else writes into it
-// (the window keeps its placement there), so the passwords are never readable
-// by others, not even for a moment.
-void preparePrivateFile(const std::string& path) {
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd >= 0) {
-    ::fchmod(fd, 0600);
-    ::close(fd);
-  }
-}
-
-// A file that holds no password group at all has only other settings (the
-// window's placement): the passwords were never set there.
+// A file that holds no password group at all has only other settings (an
+// earlier version kept the window's placement there): the passwords were
+// never set there.
 bool holdsPasswordGroup(const std::string& text) { return text.find("[OperatorPasswords]") != std::string::npos; }
 
 }  // namespace
@@ -109,12 +97,6 @@ bool OperatorPasswordSettings::isValidPassword(const std::string& password) {
 }
 
 std::string OperatorPasswordSettings::filePath() { return settingsPath(); }
-
-std::string OperatorPasswordSettings::preparedFilePath() {
-  const std::string path = settingsPath();
-  if (!path.empty()) preparePrivateFile(path);
-  return path;
-}
 
 OperatorPasswords OperatorPasswordSettings::load() {
   const std::string path = settingsPath();

@@ -51,9 +51,6 @@ class OperatorPasswordSettings {
   static bool store(const OperatorPasswords& passwords);
   // The settings file's path; empty without a configuration folder.
   static std::string filePath();
-  // The same, with the file created empty and owner-only when it is missing
-  // (with its folder), for anything else kept in the same file.
-  static std::string preparedFilePath();
   // A valid password: one or two decimal digits.
   static bool isValidPassword(const std::string& password);
 };

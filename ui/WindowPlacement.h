@@ -1,8 +1,11 @@
 #pragma once
-// The main window's size, place and maximised state, kept between runs in
-// the program's settings file (the one of the default operator passwords,
-// group "Window"). A place that no screen shows any more is brought back
-// onto one.
+// The main window's size, place and maximised state, kept between runs in a
+// settings file of the window's own ($XDG_CONFIG_HOME or ~/.config,
+// ks740cfg/window.conf, key "Window/Geometry"). The file of the default
+// operator passwords is never written here: its owner's lines stay as they
+// are. A place kept there by an earlier version is read (only read) while
+// the window's own file has none. A place that no screen shows any more is
+// brought back onto one.
 
 class QWidget;
 

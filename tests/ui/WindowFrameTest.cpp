@@ -113,12 +113,21 @@ class WindowFrameTest : public QObject {
     QCOMPARE(form->size(), QSize(732, 459));
   }
 
-  // Size and place go into the settings file of the operator passwords,
-  // which stays the owner's alone and keeps its passwords.
+  // Size and place go into the window's own settings file; the file of the
+  // operator passwords keeps every byte its owner wrote, even a text the
+  // passwords' reader refuses (a key given twice, a stray line). A place an
+  // earlier version kept there is read while the window's file has none.
   void placementIsKept() {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    const QString file = config.filePath("ks740cfg/ks740cfg.conf");
+    QDir().mkpath(config.filePath("ks740cfg"));
+    const QString passwords = config.filePath("ks740cfg/ks740cfg.conf");
+    const QByteArray written = "; my register\n[OperatorPasswords]\nOperator3=7\nOperator3=33\nnot a setting\n";
+    {
+      QFile file(passwords);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(written);
+    }
     QVERIFY(!restoreWindowPlacement(*form));
     form->resize(1000, 700);
     form->move(40, 30);
@@ -126,13 +135,26 @@ class WindowFrameTest : public QObject {
     const QSize size = form->size();
     QVERIFY(saveWindowPlacement(*form));
     form->close();
-    QVERIFY(QFile::exists(file));
-    QCOMPARE(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
-             QFile::Permissions());
-
+    QVERIFY(QFile::exists(config.filePath("ks740cfg/window.conf")));
+    {
+      QFile file(passwords);
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QCOMPARE(file.readAll(), written);
+    }
     TForm1 next;
     QVERIFY(restoreWindowPlacement(next));
     QCOMPARE(next.size(), size);
+
+    // The place of an earlier version, in the passwords' file.
+    QVERIFY(QFile::remove(config.filePath("ks740cfg/window.conf")));
+    QVERIFY(QFile::remove(passwords));
+    {
+      QSettings old(passwords, QSettings::IniFormat);
+      old.setValue("Window/Geometry", next.saveGeometry());
+    }
+    TForm1 third;
+    QVERIFY(restoreWindowPlacement(third));
+    QCOMPARE(third.size(), size);
     qunsetenv("XDG_CONFIG_HOME");
   }
 
