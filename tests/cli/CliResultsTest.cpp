@@ -185,6 +185,22 @@ TEST(CliJson, AlwaysOneObjectInUtf8) {
   EXPECT_EQ(converted["command"].toString(), "convert");
   EXPECT_FALSE(converted.contains("port"));
   EXPECT_FALSE(converted.contains("registers"));
+  EXPECT_FALSE(converted.contains("file_notes"));
+
+  // What stderr notes about the files is in the report too.
+  writeFile(folder / "g.csv", "Ряд;Код;Название;Цена;Количество;Отдел;Группа;Налог;Тип;КНЛ;Штрих-код\r\n"
+                              "1;7;Tea;\"1,250.50\";;;;;;;\r\n");
+  const QJsonObject grouped = jsonOf(runCtl(folder, {"--json", "-q", "convert", "g.csv", "g.art"}));
+  EXPECT_EQ(grouped["file_notes"][0]["kind"].toString(), "numbers_converted");
+  EXPECT_EQ(grouped["file_notes"][0]["file"].toString(), "g.csv");
+  EXPECT_TRUE(grouped["file_notes"][0]["text"].toString().contains("1250.50"));
+  std::string tabbed;
+  for (int r = 1; r <= 20; ++r) tabbed += r == 2 ? "A\tB;\r\n" : ";\r\n";
+  writeFile(folder / "t.otd", tabbed);
+  const CtlResult withTab = runCtl(folder, {"--json", "convert", "t.otd", "t.csv"});
+  EXPECT_EQ(withTab.exitCode, 0) << withTab.err;
+  EXPECT_EQ(jsonOf(withTab)["file_notes"][0]["kind"].toString(), "rows_not_read_back") << withTab.out;
+  EXPECT_TRUE(jsonOf(withTab)["file_notes"][0]["text"].toString().contains("control character 0x09")) << withTab.out;
 
   // Windows-1251 ("А№5"), an overlong "/" and a surrogate.
   for (const std::string name : {std::string("\xC0\xB9" "5.otd"), std::string("\xC0\xAF.otd"), std::string("\xED\xA0\x80.otd")}) {

@@ -31,7 +31,7 @@ const QString kImportAsText = QStringLiteral(
 // The program's defaults: every column Standard, formulas evaluated.
 const QString kImportDefault = QStringLiteral("Text - txt - csv (StarCalc):59,34,76,1,,1033,false,true,false,false,false,-1,true");
 // Saved back as CSV: ";", '"', UTF-8, the cells as shown.
-const QString kExport = QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1,,1049,false,true,true,false,false,1");
+const QString kExport = QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1,,1049,false,true,true,false,false");
 
 class SpreadsheetRoundTrip : public testing::Test {
  protected:
