@@ -20,6 +20,7 @@ TransferRange rangeOf(const CommandContext& context, int page) {
 
 // One line per differing field on stdout, as diff(1) shows its lines:
 //   departments record 7, Название отдела (22 символа): "Dept 7" -> "New 7"
+// An operator's password is never printed: "operators record 1, Пароль: (changed)".
 void printDifferences(int page, const std::vector<RecordDifference>& differences, bool remembered) {
   const char* unknownText = remembered ? "not remembered" : "not read";
   for (const RecordDifference& difference : differences) {
@@ -28,6 +29,10 @@ void printDifferences(int page, const std::vector<RecordDifference>& differences
     if (difference.unknown) std::printf("%s: %s\n", where.c_str(), unknownText);
     for (const FieldDifference& field : difference.fields) {
       const std::string name = field.name.empty() ? "field " + std::to_string(field.field) : field.name;
+      if (isPasswordField(page, field.field)) {
+        std::printf("%s, %s: (changed)\n", where.c_str(), name.c_str());
+        continue;
+      }
       std::printf("%s, %s: %s -> %s\n", where.c_str(), name.c_str(), jsonRecordText(field.registerValue).c_str(),
                   jsonRecordText(field.fileValue).c_str());
     }

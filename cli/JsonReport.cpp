@@ -72,7 +72,9 @@ const char* registerOutcome(const RegisterReport& report) {
   return "failed";
 }
 
-std::string differencesArray(const std::vector<RecordDifference>& differences) {
+// An operator's password is never printed: its field is listed as changed,
+// with "password": true and null for both values.
+std::string differencesArray(int page, const std::vector<RecordDifference>& differences) {
   std::string text = "[";
   for (size_t d = 0; d < differences.size(); ++d) {
     const RecordDifference& record = differences[d];
@@ -81,9 +83,11 @@ std::string differencesArray(const std::vector<RecordDifference>& differences) {
             ", \"fields\": [";
     for (size_t f = 0; f < record.fields.size(); ++f) {
       const FieldDifference& field = record.fields[f];
+      const bool password = isPasswordField(page, field.field);
       text += std::string(f ? ", " : "") + "{\"field\": " + std::to_string(field.field) +
-              ", \"name\": " + jsonString(field.name) + ", \"register\": " + jsonRecordText(field.registerValue) +
-              ", \"file\": " + jsonRecordText(field.fileValue) + "}";
+              ", \"name\": " + jsonString(field.name) + (password ? ", \"password\": true" : "") +
+              ", \"register\": " + (password ? "null" : jsonRecordText(field.registerValue)) +
+              ", \"file\": " + (password ? "null" : jsonRecordText(field.fileValue)) + "}";
     }
     text += "]}";
   }
@@ -108,9 +112,10 @@ std::string tableObject(const OperationRecord& op) {
                      ", \"failed\": " + std::to_string(result.givenUp.size()) +
                      ", \"failed_records\": " + numberList(result.givenUp);
   if (op.onlyChanged) text += ", \"sent_records\": " + numberList(result.transferred);
+  if (result.notKnown > 0) text += ", \"not_known\": " + std::to_string(result.notKnown);
   if (op.differences)
     text += std::string(", \"same\": ") + (op.differences->empty() ? "true" : "false") +
-            ", \"differences\": " + differencesArray(*op.differences);
+            ", \"differences\": " + differencesArray(op.page, *op.differences);
   return text + ", \"files\": " + files + "}";
 }
 

@@ -134,6 +134,22 @@ static TransferRange writeRange(const CommandContext& context, int page) {
   return wholeTableRange(page);
 }
 
+// A row counts as the operator's when it differs from what the page was
+// kept with; a row that equals it (an empty row, in the fresh workspace of a
+// command) is kept once with another text and given its own back.
+void markFileRowsStated(CommandContext& context, int page) {
+  if (!isGridPage(page)) return;
+  TableWorkspace& workspace = context.workspace();
+  const TransferRange range = writeRange(context, page);
+  for (int row = range.firstRow; row <= range.lastRow; ++row) {
+    if (workspace.isRecordChanged(page, row)) continue;
+    const std::string text = workspace.text(page, row, 1);
+    workspace.setText(page, row, 1, text + " ");
+    workspace.markRecordUnchanged(page, row);
+    workspace.setText(page, row, 1, text);
+  }
+}
+
 std::optional<std::string> onlyChangedPageError(const std::string& option, int page) {
   if (isGridPage(page)) return std::nullopt;
   return option + " applies to the grid tables (articles, operators, payments, departments, header); " +

@@ -33,6 +33,11 @@ std::optional<std::string> otherTableError(const std::filesystem::path& path, in
 // has boxes.
 ExitCode loadTable(CommandContext& context, int page, const std::filesystem::path& path);
 
+// Marks every row of the write's range of grid page `page` (the whole table,
+// or --range) as the operator's, as loaded from the file: an only-changed
+// write then sends a row whose record is not remembered.
+void markFileRowsStated(CommandContext& context, int page);
+
 // Why a write of only the changed records (`option`) cannot be made of
 // table `page` (a parameter table), or nullopt.
 std::optional<std::string> onlyChangedPageError(const std::string& option, int page);

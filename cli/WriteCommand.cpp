@@ -18,6 +18,9 @@ ExitCode checkWrite(CommandContext& context) {
   if (!page) return context.usage(unknownTableText(tableArgument));
   if (auto error = context.rangeError(*page)) return context.usage(*error);
   if (const ExitCode loaded = loadTable(context, *page, file); loaded != ExitCode::Done) return loaded;
+  // Every row of the file in the range says what its record must hold: an
+  // only-changed write sends a row not remembered, as a plain write would.
+  markFileRowsStated(context, *page);
   if (const ExitCode checked = checkWritable(context, *page, file); checked != ExitCode::Done) return checked;
   if (context.options().changed)
     if (auto error = onlyChangedPageError("--changed", *page)) return context.usage(*error);

@@ -14,7 +14,11 @@ shop2 two registers on its line, shop3 a silent one.
     comparing by a read, still no write request, and shop3 fails alone;
   - the run that follows sends exactly the three prices to each register;
   - info with a scan: registers 1 and 2 found on shop2 as facts, none on
-    shop3 (a fact, not a failure).
+    shop3 (a fact, not a failure);
+  - the modules one task at a time on a register of its own: a command line
+    ks740ctl refuses fails the task, rows not remembered are sent (check mode
+    lists what the run sends), a record that cannot be read fails the host,
+    passwords are not shown, and backups are honest about what changed.
 
 Usage: PlaybookTest.py KS740CTL KS740SIM COLLECTION_DIR PROJECT_VERSION
 """
@@ -90,6 +94,112 @@ class Simulator:
     def stop(self):
         self.process.send_signal(signal.SIGTERM)
         self.process.wait(10)
+
+
+def module_task(env, work, module, arguments, *options):
+    """One task of `module` on localhost: (exit code, its result, what ansible printed)."""
+    tree = os.path.join(work, 'task-tree')
+    shutil.rmtree(tree, ignore_errors=True)
+    run = subprocess.run(['ansible', 'localhost', '-i', 'localhost,', '-c', 'local',
+                          '-e', 'ansible_python_interpreter=/usr/bin/python3', '-m', 'ks740.register.' + module,
+                          '-a', json.dumps(arguments), '--tree', tree] + list(options),
+                         env=env, capture_output=True, text=True, timeout=300)
+    with open(os.path.join(tree, 'localhost')) as f:
+        return run.returncode, json.load(f), run.stdout + run.stderr
+
+
+CSV_HEAD = '\ufeffРяд;Код;Название;Цена;Количество;Отдел;Группа;Налог;Тип;КНЛ;Штрих-код\n'
+
+
+def csv_file(path, rows):
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(CSV_HEAD + ''.join('%d;%d;Товар %d;%s;0.000;1;1;1;1;0;0\n' % (r, r, r, price)
+                                   for r, price in rows))
+
+
+def module_cases(env, work):
+    """The modules task by task on a register of their own."""
+    sim = Simulator(work, 'single', ['--ecr', '1'])
+    errors = Simulator(work, 'errors', ['--ecr', '1', '--error-record', '0:3'])
+    try:
+        line = dict(port=sim.link, ks740ctl=KS740CTL)
+        five = os.path.join(work, 'five.csv')
+        three = os.path.join(work, 'three.csv')
+        csv_file(five, [(r, '9.00') for r in range(1, 6)])
+        csv_file(three, [(r, '12.50') for r in range(1, 4)])
+        # The register holds articles 1 to 5, written from another PC (nothing remembered here).
+        subprocess.run([KS740CTL, '--port', sim.link, '--range', '1:5', 'write', 'articles', five],
+                       env=dict(env, XDG_STATE_HOME=os.path.join(work, 'other-pc')), check=True,
+                       capture_output=True)
+
+        # A command line ks740ctl refuses, an empty port or register list: the task fails, nothing is sent.
+        before = sim.sent()
+        table = dict(line, table='articles', src=three, range='1:3', compare='read')
+        for change, says in ((dict(range='abc'), '--range'), (dict(range='1:3 '), '--range'),
+                             (dict(range='1:3,5'), '--range'), (dict(range='-1:3'), '--range'),
+                             (dict(range='1:3@-5'), '--range'),
+                             (dict(src='-three.csv'), '-three.csv'), (dict(table='-x'), '-x'),
+                             (dict(port=''), 'port is empty'), (dict(ecr=[]), 'ecr is empty')):
+            code, result, shown = module_task(env, work, 'table', dict(table, **change))
+            check(code != 0 and says in result.get('msg', ''),
+                  'table %s fails with ks740ctl\'s message: %s' % (change, result.get('msg', shown)))
+        check(b'\nW' not in sim.sent()[len(before):], 'refused tasks: no write request on the line')
+
+        # Rows not remembered are sent, empty ones within the range too: check
+        # mode lists what the run then sends, and the register holds the file.
+        task = dict(line, table='articles', src=three, range='1:5')
+        code, checked, shown = module_task(env, work, 'table', task, '--check')
+        check(code == 0 and checked['registers'][0]['records'] == [1, 2, 3, 4, 5],
+              'check mode: records 1 to 5 would be sent: %s' % checked.get('registers', shown))
+        code, first, shown = module_task(env, work, 'table', task)
+        check(code == 0 and first['changed'] and first['registers'][0]['sent'] == [1, 2, 3, 4, 5],
+              'the run sends what check mode listed: %s' % first.get('registers', shown))
+        code, again, shown = module_task(env, work, 'table', task)
+        check(code == 0 and not again['changed'] and again['registers'][0]['records'] == [],
+              'the next run: nothing differs: %s' % again.get('registers', shown))
+        held = subprocess.run([KS740CTL, '--port', sim.link, '--range', '1:5', 'diff', 'articles', three],
+                              env=env, capture_output=True)
+        check(held.returncode == 0, 'the register holds the file, rows 4 and 5 empty: %s' % held.stdout)
+
+        # A record that cannot be read, with on_error=skip: the host fails, in check mode too.
+        for options in (('--check',), ()):
+            code, result, shown = module_task(env, work, 'table', dict(task, port=errors.link, compare='read',
+                                                                       on_error='skip'), *options)
+            check(code != 0 and 3 in result.get('registers', [{}])[0].get('failed', []),
+                  'on_error=skip %s: record 3 not read fails the host: %s' % (options, result))
+
+        # Passwords are not shown by --diff.
+        operators = os.path.join(work, 'ops.opr')
+        with open(operators, 'w', newline='') as f:
+            f.write(''.join('%s;Name;1;\r\n' % ('918273' if r == 1 else r) for r in range(1, 21)))
+        code, result, shown = module_task(env, work, 'table', dict(line, table='operators', src=operators),
+                                          '--check', '--diff')
+        check(code == 0 and '918273' not in shown and 'record 1 Пароль: (changed)' in shown,
+              'check mode --diff does not show a password: ' + shown)
+
+        # Backups: unchanged when no table changed; some tables into a whole
+        # backup's folder refused; dest a file refused.
+        dest = os.path.join(work, 'backup')
+        code, first, shown = module_task(env, work, 'backup', dict(line, dest=dest))
+        check(code == 0 and first['changed'] and all(os.stat(os.path.join(dest, n)).st_mode & 0o777 == 0o600
+                                                     for n in os.listdir(dest)),
+              'backup: files written, owner-only: %s' % first.get('files', shown))
+        code, again, shown = module_task(env, work, 'backup', dict(line, dest=dest))
+        check(code == 0 and not again['changed'], 'backup again: unchanged: %s' % again.get('files', shown))
+        subprocess.run([KS740CTL, '--port', sim.link, '--range', '1:5', 'write', 'articles', five], env=env,
+                       check=True, capture_output=True)
+        code, some, shown = module_task(env, work, 'backup', dict(line, dest=dest, tables=['articles']))
+        check(code != 0 and 'whole backup' in some.get('msg', ''), 'some tables into a whole backup: refused: %s'
+              % some.get('msg', shown))
+        restored = subprocess.run([KS740CTL, '--port', sim.link, '--cut', 'restore', dest], env=env,
+                                  capture_output=True, text=True)
+        check(restored.returncode == 0, 'the backup folder still restores: ' + restored.stderr)
+        code, result, shown = module_task(env, work, 'backup', dict(line, dest=five))
+        check(code != 0 and 'not a folder' in result.get('msg', ''), 'backup into a file: refused: %s'
+              % result.get('msg', shown))
+    finally:
+        sim.stop()
+        errors.stop()
 
 
 def main():
@@ -244,6 +354,8 @@ def main():
               'info scan: shop2 finds registers 1 and 2: %s %s' % (facts['shop2'], scan.stdout + scan.stderr))
         check(facts['shop3'].get('outcome') == 'none' and facts['shop3'].get('found') == [],
               'info scan: nothing on shop3 is a fact: %s' % facts['shop3'])
+
+        module_cases(env, work)
     finally:
         for sim in sims:
             sim.stop()

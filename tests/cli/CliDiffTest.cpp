@@ -112,5 +112,26 @@ TEST(CliDiff, JsonAndTheWriteThatFollows) {
   for (size_t i = 0; i + 1 < sent.size(); ++i) EXPECT_EQ(sent[i], 5);
 }
 
+// An operator's password is never printed, on stdout or in the JSON: its
+// field is named as changed, without either value.
+TEST(CliDiff, PasswordsAreNotShown) {
+  TestFolder folder;
+  writeFile(folder / "ops.opr", gridFile(20, [](int r) {
+              return std::vector<std::string>{r == 1 ? "918273" : std::to_string(r), "Name", "1"};
+            }));
+  SimProcess sim;
+  const CtlResult text = runCtl(folder, {"--port", sim.linkPath(), "diff", "operators", "ops.opr"});
+  EXPECT_EQ(text.exitCode, 1) << text.err;
+  EXPECT_NE(text.out.find("operators record 1, Пароль: (changed)\n"), std::string::npos) << text.out;
+  const CtlResult json = runCtl(folder, {"--port", sim.linkPath(), "--json", "diff", "operators", "ops.opr"});
+  EXPECT_EQ(json.exitCode, 1) << json.err;
+  EXPECT_NE(json.out.find("{\"field\": 1, \"name\": \"Пароль\", \"password\": true, \"register\": null, "
+                          "\"file\": null}"),
+            std::string::npos)
+      << json.out;
+  for (const CtlResult* result : {&text, &json})
+    EXPECT_EQ((result->out + result->err).find("918273"), std::string::npos) << result->out << result->err;
+}
+
 }  // namespace
 }  // namespace ks

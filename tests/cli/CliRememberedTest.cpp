@@ -162,5 +162,33 @@ TEST(CliRemembered, AWriteComparedWithAnOldFileIsRemembered) {
   EXPECT_TRUE(sentSince(sim).empty());
 }
 
+// Every row of the file is the operator's statement of its record: a row not
+// remembered is sent, empty or not, exactly as a plain write would send it;
+// the records a diff by the remembered copy lists are the ones sent, and the
+// register then holds the file whatever it held before.
+TEST(CliRemembered, RowsNotRememberedAreSentEmptyOrNot) {
+  TestFolder folder;
+  std::filesystem::create_directories(folder / "register");
+  std::string held;
+  for (int r = 1; r <= 20; ++r) held += std::to_string(r) + "\tOld " + std::to_string(r) + ";\n";
+  writeFile(folder / "register/table-10.txt", held);
+  writeFile(folder / "d3.otd", gridFile(20, [](int r) {
+              return std::vector<std::string>{r <= 3 ? "Dept " + std::to_string(r) : ""};
+            }));
+  SimProcess sim({"--state", folder / "register"});
+  const CtlResult diff =
+      runCtl(folder, {"--port", sim.linkPath(), "--remembered", "--json", "diff", "departments", "d3.otd"});
+  EXPECT_EQ(diff.exitCode, 1) << diff.err;
+  EXPECT_NE(diff.out.find("{\"record\": 20, \"row\": 20, \"known\": false"), std::string::npos) << diff.out;
+  sentSince(sim);
+  const CtlResult write =
+      runCtl(folder, {"--port", sim.linkPath(), "--changed", "--json", "write", "departments", "d3.otd"});
+  ASSERT_EQ(write.exitCode, 0) << write.err;
+  EXPECT_EQ(sentSince(sim), kAll);
+  EXPECT_EQ(write.out.find("not_known"), std::string::npos) << write.out;
+  EXPECT_EQ(sim.storedRecords(kDepartments).at(4), ";");
+  EXPECT_EQ(runCtl(folder, {"--port", sim.linkPath(), "diff", "departments", "d3.otd"}).exitCode, 0);
+}
+
 }  // namespace
 }  // namespace ks

@@ -32,38 +32,71 @@ def register_list(numbers):
 
 
 class Ks740ctl(object):
-    """ks740ctl with the module's line options, run with --json."""
+    """ks740ctl with the module's line options, run with --json.
+
+    Every run is checked before its report is used: a command line ks740ctl
+    refused (exit 2, an "error" key), or a report without the registers it
+    was asked about, ends the module for the host with ks740ctl's message.
+    """
 
     def __init__(self, module):
         self.module = module
         params = module.params
+        self.command = []
         self.executable = module.get_bin_path(params['ks740ctl'], required=True) \
             if '/' not in params['ks740ctl'] else params['ks740ctl']
+        # An empty inventory variable must not become ks740ctl's default port.
+        if not (params['port'] or '').strip():
+            module.fail_json(msg='port is empty: give the serial port of the register line '
+                                 '(COM1 to COM9 or a device path such as /dev/ttyUSB0)')
+        if not params['ecr']:
+            module.fail_json(msg='ecr is empty: give a register number 1 to 99, or a list of them')
         self.line = ['--port', params['port'], '--baud', str(params['baud'])]
         for number in params['ecr']:
             if not 1 <= number <= 99:
                 module.fail_json(msg='ecr: register numbers are 1 to 99, not %d' % number)
 
     def run(self, arguments, registers):
-        """Runs ks740ctl --json for `registers`; returns (exit code, report, stderr)."""
-        return self.run_plain(self.line + ['--ecr', register_list(registers)] + arguments)
+        """Runs ks740ctl --json for `registers`; returns (exit code, report, stderr).
+
+        The report lists exactly `registers`, each with its exit code; anything
+        else fails the host."""
+        rc, report, err = self.run_plain(self.line + ['--ecr', register_list(registers)] + arguments)
+        listed = report.get('registers')
+        if not isinstance(listed, list) or \
+                sorted(r.get('register') for r in listed if isinstance(r, dict)) != sorted(registers) or \
+                not all(r.get('exit') in (DONE, FAILED, USAGE, NO_REGISTER) for r in listed):
+            self.fail(rc, err, 'ks740ctl gave a report without the registers %s' % register_list(registers))
+        return rc, report, err
 
     def run_plain(self, arguments):
         """Runs ks740ctl --json with `arguments` alone (no line options)."""
-        command = [self.executable, '--json', '--quiet'] + arguments
-        rc, out, err = self.module.run_command(command, environ_update={'LC_ALL': 'C.UTF-8'})
+        self.command = [self.executable, '--json', '--quiet'] + arguments
+        rc, out, err = self.module.run_command(self.command, environ_update={'LC_ALL': 'C.UTF-8'})
         try:
             report = json.loads(out)
         except ValueError:
-            self.fail(rc, err, command, 'ks740ctl gave no report')
+            report = None
+        if not isinstance(report, dict):
+            self.fail(rc, err, 'ks740ctl gave no report')
+        if rc == USAGE or 'error' in report:
+            self.fail(rc if rc != DONE else USAGE, err, 'ks740ctl refused the command', reason=report.get('error'))
         return rc, report, err
 
-    def fail(self, code, err, command, fallback='ks740ctl failed', **results):
-        """Ends the module for this host with the tool's own message and exit code."""
+    def fail(self, code, err, fallback='ks740ctl failed', reason=None, **results):
+        """Ends the module for this host with the tool's own message and exit code.
+
+        The message is `reason` when given, else what ks740ctl said on stderr,
+        else `fallback`."""
         lines = tool_messages(err)
-        results.update(msg='; '.join(lines) or fallback, rc=code, stderr=err, stderr_lines=lines,
-                       cmd=' '.join(command))
+        results.update(msg=reason or '; '.join(lines) or fallback, rc=code, stderr=err, stderr_lines=lines,
+                       cmd=' '.join(self.command))
         self.module.fail_json(**results)
+
+    def warn_notes(self, err):
+        """ks740ctl's notes on a run that succeeded, as the task's warnings."""
+        for line in tool_messages(err):
+            self.module.warn(line)
 
 
 def tables_of(report):

@@ -96,7 +96,7 @@ from ansible_collections.ks740.register.plugins.module_utils.ks740ctl import (
 def probe(module, ctl):
     rc, report, err = ctl.run(['probe'], module.params['ecr'])
     if rc == USAGE:
-        ctl.fail(rc, err, ['probe'])
+        ctl.fail(rc, err)
     registers = [dict(register=r['register'], answered=r['answered']) for r in report.get('registers', [])]
     return dict(port=report.get('port', module.params['port']), registers=registers, messages=tool_messages(err))
 
@@ -113,7 +113,7 @@ def scan(module, ctl):
     # register is; a refused option, or a scan stopped or cut short by a lost
     # line, fails the host.
     if rc not in (DONE, NO_REGISTER):
-        ctl.fail(rc, err, arguments + ['scan'])
+        ctl.fail(rc, err)
     found = dict((key, report.get(key, [])) for key in ('found', 'ecr_lists', 'noise'))
     found.update(outcome=report.get('outcome'), tries=report.get('tries', 0))
     return dict(port=report.get('port', params['port']), scan=found, messages=tool_messages(err))

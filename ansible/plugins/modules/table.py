@@ -15,11 +15,17 @@ description:
   - Records are compared as the bytes a write would send, so C(12.5) and C(12.50) are the same price.
   - With I(compare=remembered) (the default) the register is compared with what this user of the managed host last
     read from it, wrote to it or compared it with (the remembered copy of C(ks740ctl)); nothing goes on the line
-    when nothing differs. This trusts that nobody changed the register by other means since.
+    when nothing differs. This trusts that nobody changed the register by other means since, and that the
+    register on I(port) is the one remembered (a register swapped on a port, or another one given the same
+    unnamed device such as C(/dev/ttyUSB0), is not noticed; use I(compare=read) after such a change, or a
+    C(/dev/serial/by-id) name). A record not remembered is sent, so the first run on a PC sends every row
+    of I(src) (within I(range)), empty rows included, and the register ends holding I(src) either way.
     With I(compare=read) the table (or I(range)) is read from the register first, which is exact but slower.
   - A parameter table (C(register), C(receipt), C(service)) is one record and is always read.
   - A register that does not answer, a lost line or a file that cannot be used fails the host with the tool's
-    message and exit code; the other registers of I(ecr) are written all the same.
+    message and exit code; the other registers of I(ecr) are written all the same. So does any command line
+    C(ks740ctl) refuses (a bad I(range), say), an empty I(port) or I(ecr), and any report of C(ks740ctl) the
+    module does not fully understand; the module never says ok without knowing.
 version_added: "1.55.0"
 author:
   - ks740cfg developers
@@ -42,8 +48,9 @@ options:
     default: remembered
   on_error:
     description:
-      - What a record that fails its ten calls does to the run; C(abort) stops it, C(skip) leaves the record out.
-        Either way the host fails.
+      - What a record that fails its ten calls (to read or to write) does to the run; C(abort) stops it,
+        C(skip) leaves the record out and goes on with the others. Either way the host fails, and the record
+        is listed in C(failed) of its register, never as unchanged.
     type: str
     choices: [abort, skip]
     default: abort
@@ -60,7 +67,15 @@ attributes:
     support: full
     description: Shows the differing fields of each record before (in the register) and after (in I(src)).
 notes:
-  - C(changed) is true only when a record was sent (in check mode, when one would be).
+  - C(changed) is true only when a record was sent (in check mode, when one would be). Check mode lists the
+    records the real run sends.
+  - Operator passwords (the C(operators) table) are never shown, with C(--diff) either; a password that
+    differs is shown as C((changed)), without its value. No option or return value of the module holds a
+    password (I(src) is a path), so none is marked C(no_log).
+  - What C(ks740ctl) still says on a run that succeeded (it runs with C(--quiet); a remembered copy that
+    cannot be read, say) becomes the task's warnings.
+  - Hosts that share one serial line must not run at once (the second finds the port taken and fails); run
+    such hosts with C(serial) or C(throttle), or give each line one inventory host.
 seealso:
   - module: ks740.register.backup
   - module: ks740.register.info
@@ -89,12 +104,12 @@ changed:
   type: bool
 sent:
   description: How many records were sent, over all registers.
-  returned: always
+  returned: when the registers were compared
   type: int
   sample: 50
 registers:
   description: Per register of I(ecr) that was compared.
-  returned: always
+  returned: when the registers were compared
   type: list
   elements: dict
   contains:
@@ -109,11 +124,19 @@ registers:
       description: The device records sent (empty in check mode).
       type: list
       elements: int
-  sample: [{"register": 1, "records": [17, 5000], "sent": [17, 5000]}]
+    failed:
+      description: The device records that could not be read or written (the host then fails).
+      type: list
+      elements: int
+  sample: [{"register": 1, "records": [17, 5000], "sent": [17, 5000], "failed": []}]
 rc:
   description: Exit code of the C(ks740ctl) run that failed.
   returned: failed
   type: int
+cmd:
+  description: The C(ks740ctl) command that failed, as run.
+  returned: failed
+  type: str
 '''
 
 from ansible.module_utils.basic import AnsibleModule
@@ -124,7 +147,10 @@ PARAMETER_TABLES = ('register', 'receipt', 'service')
 
 
 def diff_lines(register, differences, side):
-    """One line per differing field, as the register holds it or as the file has it."""
+    """One line per differing field, as the register holds it or as the file has it.
+
+    An operator's password is never shown: ks740ctl gives its field without
+    either value, and the line says "(changed)"."""
     lines = []
     for record in differences:
         where = 'register %d record %d' % (register, record['record'])
@@ -132,22 +158,47 @@ def diff_lines(register, differences, side):
             lines.append('%s: not known' % where)
             continue
         for field in record['fields']:
-            lines.append('%s %s: %s' % (where, field['name'] or 'field %d' % field['field'], field[side]))
+            value = '(changed)' if field.get('password') else field[side]
+            lines.append('%s %s: %s' % (where, field['name'] or 'field %d' % field['field'], value))
     return lines
 
 
-def compared(ctl, report, err, rc, command):
-    """Register number -> differing records, from a diff report; fails on a register that was not compared."""
+def compared(ctl, report, err, rc):
+    """Register number -> its compared table, and the registers that failed.
+
+    A register fails unless it was compared whole: its exit code is 0 or 1,
+    it has exactly one compared table, and no record of it failed (with
+    on_error=skip the others are still written, and the host fails).
+    An exit code 1 with nothing differing and nothing failed is not
+    understood, and fails too."""
     found, failed = {}, []
-    for register in report.get('registers', []):
-        tables = [t for t in register.get('tables', []) if 'differences' in t]
-        if register.get('exit') not in (DONE, FAILED) or not tables:
-            failed.append(register.get('register'))
-        else:
-            found[register['register']] = tables[0]
+    for register in report['registers']:
+        number = register['register']
+        tables = [t for t in register.get('tables', []) if isinstance(t.get('differences'), list)]
+        if register.get('exit') not in (DONE, FAILED) or len(tables) != 1:
+            failed.append(number)
+            continue
+        table = tables[0]
+        found[number] = table
+        if table.get('failed') or table.get('failed_records') or \
+                (register['exit'] == FAILED and not table['differences']):
+            failed.append(number)
     if failed and not found:
-        ctl.fail(rc, err, command)
-    return found, failed
+        ctl.fail(rc, err)
+    return found, sorted(failed)
+
+
+def written(ctl, report, err, rc, registers, results):
+    """Register number -> its write table; fails the host when a register written has none."""
+    tables = {}
+    for register, table in tables_of(report):
+        if table.get('operation') == 'write':
+            tables[register['register']] = table
+    missing = [n for n in registers if n not in tables]
+    if missing and rc == DONE:
+        ctl.fail(rc, err, reason='ks740ctl reported no write for registers %s'
+                 % ', '.join(str(n) for n in missing), **results)
+    return tables
 
 
 def main():
@@ -165,15 +216,18 @@ def main():
     params = module.params
     ctl = Ks740ctl(module)
     options = ['--on-error=' + params['on_error']] + (['--range', params['range']] if params['range'] else [])
+    # "--" ends the options: a table or file name starting with "-" is a name.
+    positional = ['--', params['table'], params['src']]
 
-    diff = options + ['diff'] + (['--remembered'] if params['compare'] == 'remembered' else []) + \
-        [params['table'], params['src']]
+    diff = options + ['diff'] + (['--remembered'] if params['compare'] == 'remembered' else []) + positional
     diff_rc, report, diff_err = ctl.run(diff, params['ecr'])
-    found, failed = compared(ctl, report, diff_err, diff_rc, diff)
+    diff_command = ctl.command
+    found, failed = compared(ctl, report, diff_err, diff_rc)
     differing = dict((n, t) for n, t in found.items() if t['differences'])
 
     results = dict(changed=bool(differing), sent=0,
-                   registers=[dict(register=n, records=[r['record'] for r in t['differences']], sent=[])
+                   registers=[dict(register=n, records=[r['record'] for r in t['differences']], sent=[],
+                                   failed=list(t.get('failed_records', [])))
                               for n, t in sorted(found.items())])
     if module._diff:
         before, after = [], []
@@ -186,22 +240,25 @@ def main():
 
     if differing and not module.check_mode:
         table = next(iter(differing.values()))['table']
-        write = options + ['write'] + ([] if table in PARAMETER_TABLES else ['--changed']) + \
-            [params['table'], params['src']]
+        write = options + ['write'] + ([] if table in PARAMETER_TABLES else ['--changed']) + positional
         rc, report, err = ctl.run(write, sorted(differing))
-        written = [(register['register'], table) for register, table in tables_of(report)
-                   if table.get('operation') == 'write']
+        tables = written(ctl, report, err, rc, sorted(differing), results)
         # A parameter table's one record is not listed, only counted.
-        sent = dict((n, table.get('sent_records', [1] if table.get('sent') else [])) for n, table in written)
         for entry in results['registers']:
-            entry['sent'] = sent.get(entry['register'], [])
-        results['sent'] = sum(table.get('sent', 0) for _, table in written)
+            table = tables.get(entry['register'], {})
+            entry['sent'] = table.get('sent_records', [1] if table.get('sent') else [])
+            entry['failed'] = sorted(set(entry['failed']) | set(table.get('failed_records', [])))
+        results['sent'] = sum(table.get('sent', 0) for table in tables.values())
         results['changed'] = results['sent'] > 0
         if rc != DONE:
-            ctl.fail(rc, err, write, **results)
+            ctl.fail(rc, err, **results)
+        ctl.warn_notes(err)
 
     if failed:
-        ctl.fail(diff_rc, diff_err, diff, **results)
+        ctl.command = diff_command
+        ctl.fail(diff_rc if diff_rc != DONE else FAILED, diff_err,
+                 'registers %s were not compared whole' % ', '.join(str(n) for n in failed), **results)
+    ctl.warn_notes(diff_err)
     module.exit_json(**results)
 
 
