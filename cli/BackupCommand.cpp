@@ -56,6 +56,12 @@ ExitCode noteManifest(CommandContext& context, const std::filesystem::path& fold
 
 }  // namespace
 
+// A register not reached keeps what an earlier backup left in its folder:
+// said, so that nobody takes it for this run's.
+void noteOlderBackup(const CommandContext& context, const std::vector<std::string>& arguments) {
+  if (const auto older = olderBackupText(arguments.at(0))) context.console().error(*older);
+}
+
 // backup DIR: the eight tables, in page order, one file each named by table,
 // and the manifest that tells restore which files this backup wrote. A table
 // whose read did not run to the end gets no file, and one read with gaps is
@@ -65,7 +71,10 @@ ExitCode runBackup(CommandContext& context) {
   const std::filesystem::path folder = context.options().arguments.at(0);
 
   for (int page = 0; page < kPageCount; ++page) context.plan("read", page, {(folder / backupFileName(page)).string()});
-  if (const ExitCode connected = context.connect(); connected != ExitCode::Done) return connected;
+  if (const ExitCode connected = context.connect(); connected != ExitCode::Done) {
+    noteOlderBackup(context, context.options().arguments);
+    return connected;
+  }
   ExitCode code = ExitCode::Done;
   BackupManifest manifest;
   std::vector<std::string> written;

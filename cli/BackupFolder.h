@@ -25,21 +25,42 @@ struct FolderTables {
 
 FolderTables findTableFiles(const std::filesystem::path& folder, std::error_code& error);
 
-// Why `files` in `folder` are not one whole backup by the folder's manifest:
-// the manifest says a table failed, or a file is not the one the backup wrote.
-// nullopt when they are, or when there is no manifest (a folder of the
-// user's own files).
+// Whose backup a folder must be: that of the register written to (`ecr`),
+// or, when the user says so, that of register `fromEcr`.
+struct BackupOrigin {
+  int ecr = 0;
+  int fromEcr = 0;  // 0: not given
+  int expected() const { return fromEcr != 0 ? fromEcr : ecr; }
+};
+
+// Why `files` in `folder` are not one whole backup of the register `origin`
+// expects, by the folder's manifest: the manifest cannot be read (a pipe or a
+// device in its place is refused unread), names another register, says a
+// table failed, names a file that is missing, or a file is not the one the
+// backup wrote. nullopt when they are, or when there is no manifest (a folder
+// of the user's own files).
 std::optional<std::string> manifestProblem(const std::filesystem::path& folder,
-                                           const std::vector<std::filesystem::path>& files);
+                                           const std::vector<std::filesystem::path>& files,
+                                           const BackupOrigin& origin);
+
+// The time of the backup in `folder`, by its manifest; nullopt when it has
+// none that can be read.
+std::optional<std::string> backupTime(const std::filesystem::path& folder);
+
+// What a backup that did not reach its register says of `folder`: that it
+// still holds an older backup (of the time its manifest gives) or older table
+// files, not this run's. nullopt when it holds neither.
+std::optional<std::string> olderBackupText(const std::filesystem::path& folder);
 
 // Whether `file` is a table file of a backup: the manifest in its folder
 // names it, as written or as failed.
 bool namedByManifest(const std::filesystem::path& file);
 
-// Why `file`, a table file of a backup, does not stand for what its register
-// held: the manifest marks its table failed (its read failed or had gaps), or
-// the file is not the one the backup wrote. The texts are manifestProblem's.
-std::optional<std::string> backupFileProblem(const std::filesystem::path& file);
+// Why `file`, a table file of a backup, does not stand for what the register
+// `origin` expects holds: the manifest names another register, marks its
+// table failed (its read failed or had gaps), or the file is not the one the
+// backup wrote. The texts are manifestProblem's.
+std::optional<std::string> backupFileProblem(const std::filesystem::path& file, const BackupOrigin& origin);
 
 // The manifest's entry for a table file the backup wrote.
 BackupManifest::File manifestEntry(const std::filesystem::path& file);

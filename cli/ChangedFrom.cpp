@@ -18,7 +18,8 @@ std::variant<ChangedFromFile, std::string> changedFromFile(const CliOptions& opt
   else
     file.fullLayout = namedByManifest(old);
   if (file.fullLayout)
-    if (auto problem = backupFileProblem(file.path)) return "--changed-from " + options.changedFrom + ": " + *problem;
+    if (auto problem = backupFileProblem(file.path, {options.ecr, options.fromEcr}))
+      return "--changed-from " + options.changedFrom + ": " + *problem;
   return file;
 }
 

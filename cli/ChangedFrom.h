@@ -6,8 +6,9 @@
 //
 // A backup's file is in full layout (row r is device record r) whatever the
 // write's --range; any other OLD is in the row layout of the write. A backup
-// whose manifest marks the table failed, or whose file is not the one it
-// wrote, is refused as restore refuses it.
+// whose manifest names another register (without --from-ecr) or marks the
+// table failed, or whose file is not the one it wrote, is refused as restore
+// refuses it.
 
 #include <filesystem>
 #include <string>

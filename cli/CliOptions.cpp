@@ -35,6 +35,7 @@ struct Definitions {
   QCommandLineOption port{QStringLiteral("port"), {}, QStringLiteral("port")};
   QCommandLineOption baud{QStringLiteral("baud"), {}, QStringLiteral("N")};
   QCommandLineOption ecr{QStringLiteral("ecr"), {}, QStringLiteral("N")};
+  QCommandLineOption fromEcr{QStringLiteral("from-ecr"), {}, QStringLiteral("N")};
   QCommandLineOption range{QStringLiteral("range"), {}, QStringLiteral("range")};
   QCommandLineOption onError{QStringLiteral("on-error"), {}, QStringLiteral("abort|skip")};
   QCommandLineOption trace{QStringLiteral("trace"), {}, QStringLiteral("FILE")};
@@ -82,6 +83,12 @@ std::optional<std::string> readOptions(const QCommandLineParser& parser, const D
       options.registers = *numbers;
       options.ecr = numbers->front();
     }
+  }
+  if (parser.isSet(d.fromEcr)) {
+    const QString from = parser.value(d.fromEcr);
+    if (!isWholeNumber(from) || from.toInt() < 1 || from.toInt() > 99)
+      return "--from-ecr needs the number, 1 to 99, of the register whose backup it is";
+    options.fromEcr = from.toInt();
   }
   if (parser.isSet(d.range)) {
     options.range = parseRange(parser.value(d.range).toStdString());
@@ -139,7 +146,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
   Definitions d;
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.addOptions({d.port, d.baud, d.ecr, d.range, d.onError, d.trace, d.changedFrom, d.cut, d.changed, d.remembered, d.quiet, d.json, d.first, d.help, d.version});
+  parser.addOptions({d.port, d.baud, d.ecr, d.fromEcr, d.range, d.onError, d.trace, d.changedFrom, d.cut, d.changed, d.remembered, d.quiet, d.json, d.first, d.help, d.version});
   if (!parser.parse(arguments)) return failure(bytesOf(parser.errorText()));
 
   ParsedCommandLine parsed;
@@ -167,6 +174,10 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
   if (!parsed.options.changedFrom.empty() && name != "write")
     return failure("--changed-from applies to write only");
   if (parsed.options.changed && name != "write") return failure("--changed applies to write only");
+  if (parsed.options.fromEcr != 0 && name != "restore" && parsed.options.changedFrom.empty())
+    return failure("--from-ecr applies to restore and to write --changed-from");
+  if (parsed.options.fromEcr != 0 && !parsed.options.registers.empty())
+    return failure("--from-ecr takes one register's backup into one register: give --ecr N, not a list");
   if (parsed.options.remembered && name != "diff") return failure("--remembered applies to diff only");
   const bool scan = name == "scan";
   if (!parsed.options.registers.empty() && !command->severalRegisters && !scan)

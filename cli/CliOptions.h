@@ -26,6 +26,10 @@ struct CliOptions {
   // for a single --ecr N.
   std::vector<int> registers;
   bool ecrGiven = false;  // --ecr was given at all
+  // --from-ecr N: restore and --changed-from take a backup of register N (by
+  // its manifest) for the register of --ecr; 0: a backup must be the
+  // register's own.
+  int fromEcr = 0;
   bool first = false;     // --first: a scan ends at the first register found
   // --range: the articles coding interval as the window's boxes would hold it.
   std::optional<CodingIntervalInput> range;

@@ -13,6 +13,7 @@
 #include "link/LineSettings.h"
 #include "link/LinkState.h"
 #include "transfer/Journal.h"
+#include "transfer/NotReachedJournal.h"
 #include "transfer/TransferMessages.h"
 #include "workspace/Catalogue.h"
 
@@ -63,10 +64,8 @@ ExitCode CommandContext::preparePort(const std::vector<int>& speeds) {
 ExitCode CommandContext::connect() {
   if (deviceLost_) return unreachable("the connection to " + portDevice() + " was lost before");
   if (portOpen_) {
-    if (EcrDeviceLost()) {
-      deviceLost_ = true;
-      return unreachable("the connection to " + portDevice() + " was lost: the system reports the device gone");
-    }
+    if (EcrDeviceLost())
+      return unreachable(lose("the connection to " + portDevice() + " was lost: the system reports the device gone"));
     return probe();
   }
   if (const ExitCode prepared = preparePort({options_.baud}); prepared != ExitCode::Done) return prepared;
@@ -75,8 +74,7 @@ ExitCode CommandContext::connect() {
   EcrClosePort(port_.number);
   if (EcrOpenDevice(port_.number, port_.device, options_.baud) < 0) {
     // Nothing further can be reached on this line.
-    deviceLost_ = true;
-    return unreachable("cannot open " + port_.name + ": " + EcrLastErrorText());
+    return unreachable(lose("cannot open " + port_.name + ": " + EcrLastErrorText()));
   }
   portOpen_ = true;
   return probe();
@@ -84,11 +82,9 @@ ExitCode CommandContext::connect() {
 
 ExitCode CommandContext::probe() {
   if (EcrProbe(options_.ecr) < 0) {
-    if (EcrDeviceLost()) {
-      deviceLost_ = true;
-      return unreachable("the connection to " + portDevice() + " was lost during the probe of register " +
-                         std::to_string(options_.ecr) + ": the system reports the device gone");
-    }
+    if (EcrDeviceLost())
+      return unreachable(lose("the connection to " + portDevice() + " was lost during the probe of register " +
+                              std::to_string(options_.ecr) + ": the system reports the device gone"));
     return unreachable("no register " + std::to_string(options_.ecr) + " answers on " + port_.name + " at " +
                        std::to_string(options_.baud) + " bit/s");
   }
@@ -168,6 +164,19 @@ void CommandContext::notReached(int ecr) {
 
 void CommandContext::noteFile(FileNote note) {
   if (std::find(fileNotes_.begin(), fileNotes_.end(), note) == fileNotes_.end()) fileNotes_.push_back(std::move(note));
+}
+
+void CommandContext::journalNotReached(int ecr, const std::vector<std::string>& arguments,
+                                      const std::string& reason) const {
+  NotReachedRecord record{"ks740ctl", portDevice(), ecr, options_.command, arguments, reason};
+  if (const std::string error = writeNotReachedJournal(record); !error.empty())
+    console_.error("the journal was not written: " + error);
+}
+
+const std::string& CommandContext::lose(const std::string& reason) {
+  deviceLost_ = true;
+  lostReason_ = reason;
+  return lostReason_;
 }
 
 void CommandContext::compareWith(RegisterCopy copy, const std::string& file) {
@@ -263,7 +272,7 @@ TransferRun CommandContext::run(Operation operation, int page, const OperatorPas
     std::erase(run.failed, gone);
   }
   if (run.result.outcome == TransferOutcome::DeviceLost) {
-    deviceLost_ = true;
+    lose(lostText(*run.result.lost));
     // The record where the device went had its one call, not ten.
     std::erase(run.failed, run.result.lost->record);
   }

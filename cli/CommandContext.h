@@ -82,6 +82,9 @@ class CommandContext {
   void endRegister(ExitCode code);
   // A register of the series that the run did not come to.
   void notReached(int ecr);
+  // Its journal line: the command with these arguments was not run on it,
+  // for `reason`.
+  void journalNotReached(int ecr, const std::vector<std::string>& arguments, const std::string& reason) const;
   const std::vector<RegisterReport>& reports() const { return reports_; }
   void clearReports() { reports_.clear(); }
   void addReport(RegisterReport report) { reports_.push_back(std::move(report)); }
@@ -92,6 +95,8 @@ class CommandContext {
   // True once the port's device was lost: nothing more can be sent, and a
   // series ends.
   bool deviceLost() const { return deviceLost_; }
+  // How it was lost (or could not be opened), as said.
+  const std::string& lostReason() const { return lostReason_; }
   // The transfers the command is about to make, for the journal when the
   // register cannot be reached: each gets its line all the same.
   void plan(const std::string& operation, int page, const std::vector<std::string>& files = {});
@@ -143,6 +148,8 @@ class CommandContext {
   // The register was not reached: the reason said, and a journal line for
   // each planned transfer.
   ExitCode unreachable(const std::string& reason);
+  // Nothing more can be sent on this line; returns `reason`.
+  const std::string& lose(const std::string& reason);
   // Where a lost device is reported: the device and why.
   std::string lostText(const LostConnection& lost) const;
   TransferRun run(Operation operation, int page, const OperatorPasswords* passwords,
@@ -163,6 +170,7 @@ class CommandContext {
   bool portOpen_ = false;
   bool holdPort_ = false;
   bool deviceLost_ = false;
+  std::string lostReason_;
   std::vector<RegisterReport> reports_;
   std::vector<FileNote> fileNotes_;
 };

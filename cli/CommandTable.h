@@ -23,6 +23,9 @@ struct CommandSpec {
   // nothing sent; a series checks every register this way before it sends
   // anything to any. nullptr: nothing to check.
   ExitCode (*check)(CommandContext&) = nullptr;
+  // What it says of a register that a series did not reach, given that
+  // register's arguments. nullptr: nothing more than "not reached".
+  void (*notReached)(const CommandContext&, const std::vector<std::string>&) = nullptr;
 };
 
 const std::vector<CommandSpec>& commandTable();

@@ -3,6 +3,9 @@
 // the context's options, says what went wrong on stderr and returns the exit
 // code.
 
+#include <string>
+#include <vector>
+
 #include "cli/ExitCode.h"
 
 namespace ks {
@@ -26,5 +29,8 @@ ExitCode checkWrite(CommandContext& context);
 ExitCode checkClear(CommandContext& context);
 ExitCode checkBackup(CommandContext& context);
 ExitCode checkRestore(CommandContext& context);
+
+// What backup says of a register it did not reach (`arguments` its own).
+void noteOlderBackup(const CommandContext& context, const std::vector<std::string>& arguments);
 
 }  // namespace ks

@@ -103,11 +103,13 @@ ExitCode runForEachRegister(CommandContext& context, const CommandSpec& command)
 
   context.holdPortOpen(true);
   ExitCode series = ExitCode::Done;
+  std::string notReachedReason;
   size_t next = 0;
   for (; next < registers.size(); ++next) {
     const int ecr = registers[next];
     if (context.stopRequested()) {
       series = worse(series, ExitCode::Failed);
+      notReachedReason = "the run was interrupted before this register";
       break;
     }
     context.beginRegister(ecr, argumentsFor(command, arguments, ecr));
@@ -116,13 +118,21 @@ ExitCode runForEachRegister(CommandContext& context, const CommandSpec& command)
     // A lost device, or a port that cannot be opened, ends the series at once.
     if (context.deviceLost()) {
       series = ExitCode::NoRegister;
+      notReachedReason = "the series ended at register " + std::to_string(ecr) + ": " + context.lostReason();
       ++next;
       break;
     }
     // A register that did not answer is one failed register of the series.
     series = worse(series, code == ExitCode::NoRegister ? ExitCode::Failed : code);
   }
-  for (; next < registers.size(); ++next) context.notReached(registers[next]);
+  // The journal holds every register asked for (a probe is not journalled).
+  const bool journalled = std::string_view(command.name) != "probe";
+  for (; next < registers.size(); ++next) {
+    const std::vector<std::string> own = argumentsFor(command, arguments, registers[next]);
+    context.notReached(registers[next]);
+    if (journalled) context.journalNotReached(registers[next], own, notReachedReason);
+    if (command.notReached) command.notReached(context, own);
+  }
   context.holdPortOpen(false);
   context.disconnect();
   sayOutcomes(context, command);

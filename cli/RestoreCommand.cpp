@@ -33,7 +33,8 @@ ExitCode loadRestoreFiles(CommandContext& context, RestoreFiles& files) {
   }
   std::vector<std::filesystem::path> all;
   for (const auto& files : found.files) all.insert(all.end(), files.begin(), files.end());
-  if (auto problem = manifestProblem(folder, all)) return context.usage(*problem + "; nothing was sent");
+  const BackupOrigin origin{context.options().ecr, context.options().fromEcr};
+  if (auto problem = manifestProblem(folder, all, origin)) return context.usage(*problem + "; nothing was sent");
 
   std::vector<int>& pages = files.pages;
   std::vector<std::string>& names = files.names;
@@ -85,8 +86,11 @@ ExitCode runRestore(CommandContext& context) {
     if (!context.goesOn(run)) break;
   }
   context.disconnect();
+  const auto time = backupTime(folder);
   const std::string summary = std::to_string(written) + " of " + std::to_string(pages.size()) +
-                              " table files from " + folder.string() + " written in full into register " +
+                              " table files from " + folder.string() +
+                              (time ? " (the backup of " + *time + ")" : std::string()) +
+                              " written in full into register " +
                               std::to_string(context.options().ecr);
   if (code == ExitCode::Done)
     context.console().note(summary);

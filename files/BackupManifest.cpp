@@ -24,6 +24,7 @@ std::string manifestText(const BackupManifest& manifest) {
 std::optional<BackupManifest> parseManifest(std::string_view text) {
   BackupManifest manifest;
   bool first = true;
+  bool numbered = false;  // the register line: a manifest without one names no register
   while (!text.empty()) {
     const size_t end = text.find('\n');
     if (end == std::string_view::npos) return std::nullopt;  // cut short
@@ -43,6 +44,7 @@ std::optional<BackupManifest> parseManifest(std::string_view text) {
     } else if (key == "register") {
       const auto [at, error] = std::from_chars(value.data(), value.data() + value.size(), manifest.ecr);
       if (error != std::errc() || at != value.data() + value.size()) return std::nullopt;
+      numbered = true;
     } else if (key == "device") {
       manifest.device = value;
     } else if (key == "done") {
@@ -55,7 +57,7 @@ std::optional<BackupManifest> parseManifest(std::string_view text) {
       return std::nullopt;
     }
   }
-  if (first) return std::nullopt;
+  if (first || !numbered) return std::nullopt;
   return manifest;
 }
 

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "tests/cli/CtlProcess.h"
@@ -96,6 +97,87 @@ TEST(CliManifest, RestoreNamesEntriesItCannotRead) {
   EXPECT_EQ(restore.exitCode, 2) << restore.err;
   for (const char* name : {"payments.opl", "operators.opr", "header.hft"}) EXPECT_TRUE(says(restore, name)) << name;
   EXPECT_FALSE(anyWriteOf(sim, 10));
+}
+
+// A backup folder is written only into the register it was read from, and
+// only whole: a folder of another register (folders swapped, one restored
+// by hand into another register), a file of the manifest missing, or a
+// manifest that is no file (a pipe would block the open, a device would be
+// read without end) is refused, named, before anything is sent. --from-ecr
+// says whose backup it is, and then it is written.
+TEST(CliManifest, RestoreRefusesAnotherRegistersOrAnIncompleteBackup) {
+  TestFolder folder;
+  SimProcess sim({"--ecr", "1,2"});
+  ASSERT_EQ(runCtl(folder, {"--port", sim.linkPath(), "--baud", "115200", "--ecr", "1,2", "backup", "bk"}).exitCode, 0);
+  const auto copyOf = [&](const std::string& name) {
+    std::filesystem::copy(folder / "bk", folder / name, std::filesystem::copy_options::recursive);
+    return folder / name;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& dir)> spoil;
+    std::vector<std::string> arguments;  // DIR stands for the spoilt copy
+    std::vector<std::string> said;
+  };
+  const std::vector<Case> cases = {
+      {"folders swapped",
+       [](const std::string& dir) {
+         std::filesystem::rename(dir + "/ecr-01", dir + "/t");
+         std::filesystem::rename(dir + "/ecr-02", dir + "/ecr-01");
+         std::filesystem::rename(dir + "/t", dir + "/ecr-02");
+       },
+       {"--ecr", "1,2", "restore", "DIR"},
+       {"DIR/ecr-01 holds a backup of register 2 (so says its manifest), not of register 1",
+        "give --ecr 1 --from-ecr 2"}},
+      {"another register's folder", [](const std::string&) {}, {"restore", "DIR/ecr-02"},
+       {"holds a backup of register 2"}},
+      {"from-ecr names another", [](const std::string&) {}, {"--ecr", "2", "--from-ecr", "1", "restore", "DIR/ecr-02"},
+       {"not of register 1 as --from-ecr says"}},
+      {"changed-from another register's file", [](const std::string&) {},
+       {"--ecr", "2", "--changed-from", "DIR/ecr-01/departments.otd", "write", "departments", "DIR/ecr-02/departments.otd"},
+       {"holds a backup of register 1"}},
+      {"a listed file missing",
+       [](const std::string& dir) { std::filesystem::remove(dir + "/ecr-02/departments.otd"); },
+       {"--ecr", "2", "restore", "DIR/ecr-02"},
+       {"in DIR/ecr-02 are missing: departments.otd"}},
+      {"manifest a pipe",
+       [](const std::string& dir) {
+         std::filesystem::remove(dir + "/ecr-02/backup.manifest");
+         ASSERT_EQ(::mkfifo((dir + "/ecr-02/backup.manifest").c_str(), 0600), 0);
+       },
+       {"--ecr", "2", "restore", "DIR/ecr-02"},
+       {"DIR/ecr-02/backup.manifest cannot be read as a backup's manifest: not a regular file"}},
+      {"manifest a device",
+       [](const std::string& dir) {
+         std::filesystem::remove(dir + "/ecr-02/backup.manifest");
+         std::filesystem::create_symlink("/dev/zero", dir + "/ecr-02/backup.manifest");
+       },
+       {"--ecr", "2", "restore", "DIR/ecr-02"},
+       {"backup.manifest cannot be read as a backup's manifest: not a regular file"}},
+  };
+  const auto withDir = [](std::string text, const std::string& dir) {
+    for (size_t at; (at = text.find("DIR")) != std::string::npos;) text.replace(at, 3, dir);
+    return text;
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = "case" + std::to_string(++n);
+    c.spoil(copyOf(dir));
+    std::vector<std::string> arguments = {"--port", sim.linkPath(), "--cut"};
+    for (const std::string& argument : c.arguments) arguments.push_back(withDir(argument, dir));
+    sim.clearTrace();
+    CtlProcess restore(folder, arguments);
+    const CtlResult result = restore.wait(std::chrono::seconds(30));
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    for (const std::string& text : c.said) EXPECT_TRUE(says(result, withDir(text, dir))) << result.err;
+    EXPECT_FALSE(anyWriteOf(sim, 0) || anyWriteOf(sim, 10)) << "something was sent";
+  }
+  // Said plainly, register 2's backup goes into register 1.
+  sim.clearTrace();
+  const CtlResult from = runCtl(folder, {"--port", sim.linkPath(), "--cut", "--from-ecr", "2", "restore", "bk/ecr-02"});
+  EXPECT_EQ(from.exitCode, 0) << from.err;
+  EXPECT_TRUE(anyWriteOf(sim, 10));
 }
 
 // The clear of the operators takes the setting only when it reads whole;

@@ -167,17 +167,38 @@ TEST_F(Series, ALostDeviceEndsTheSeriesAtOnce) {
     EXPECT_NE(journal.find(" ks740ctl port=" + sim->linkPath() + " ecr=1 op=write table=departments "),
               std::string::npos)
         << journal;
+    for (const char* ecr : {"2", "3"})
+      EXPECT_NE(journal.find(" ks740ctl port=" + sim->linkPath() + " ecr=" + ecr +
+                             " op=write outcome=not_reached reason=\"the series ended at register 1: the "
+                             "connection to " + sim->linkPath() + " was lost"),
+                std::string::npos)
+          << journal;
     sim.reset();
   }
 }
 
-// A port that cannot be opened: no register is reached, and each is listed.
+// A port that cannot be opened: no register is reached, and each is listed,
+// and journalled.
 TEST_F(Series, APortThatCannotBeOpenedListsEveryRegister) {
   const CtlResult probe = runCtl(folder, {"--port", folder / "no-such-port", "--ecr", "1-3", "--json", "probe"});
   EXPECT_EQ(probe.exitCode, 3) << probe.err;
   EXPECT_TRUE(says(probe, "registers not reached: 2, 3")) << probe.err;
   const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(probe.out)).object();
   EXPECT_EQ(report["registers"].toArray().size(), 3) << probe.out;
+
+  makeFile("deps.otd", departmentsFile("Dept "));
+  const std::string port = folder / "no-such-port";
+  EXPECT_EQ(runCtl(folder, {"--port", port, "--ecr", "1-3", "write", "departments", "deps.otd"}).exitCode, 3);
+  const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
+  EXPECT_NE(journal.find(" ecr=1 op=write table=departments range=all only-changed=no outcome=not_connected "),
+            std::string::npos)
+      << journal;
+  for (const char* ecr : {"2", "3"})
+    EXPECT_NE(journal.find(" ecr=" + std::string(ecr) + " op=write outcome=not_reached reason=\"the series ended at "
+                           "register 1: cannot open " + port + ": "),
+              std::string::npos)
+        << journal;
+  EXPECT_NE(journal.find(" arguments=departments,deps.otd\n"), std::string::npos) << journal;
 }
 
 // Every attempt is in the journal, also on a register that did not answer.
@@ -196,6 +217,25 @@ TEST_F(Series, TheJournalNotesARegisterThatDidNotAnswer) {
                          "unchanged=0 failed=0 failed-records=- files=deps.otd\n"),
             std::string::npos)
       << journal;
+}
+
+// A backup that does not reach a register (silent, or the port cannot be
+// opened) says that its folder still holds an older backup, not this run's.
+TEST_F(Series, ABackupThatMissesARegisterSaysItsFolderIsOlder) {
+  start({"--ecr", "1,2,3"});
+  ASSERT_EQ(run({"--ecr", "1-3", "backup", "bk"}).exitCode, 0);
+  sim.reset();
+  start({"--ecr", "1,3"});
+  const CtlResult silent = run({"--ecr", "1-3", "backup", "bk"});
+  EXPECT_EQ(silent.exitCode, 1) << silent.err;
+  EXPECT_TRUE(says(silent, "bk/ecr-02 still holds an older backup, of 20")) << silent.err;
+  EXPECT_FALSE(says(silent, "bk/ecr-01 still holds")) << silent.err;
+  EXPECT_FALSE(says(silent, "bk/ecr-03 still holds")) << silent.err;
+
+  const CtlResult unopened = runCtl(folder, {"--port", folder / "no-such-port", "--ecr", "1-3", "backup", "bk"});
+  EXPECT_EQ(unopened.exitCode, 3) << unopened.err;
+  for (const char* ecr : {"1", "2", "3"})
+    EXPECT_TRUE(says(unopened, "bk/ecr-0" + std::string(ecr) + " still holds an older backup, of 20")) << unopened.err;
 }
 
 // --on-error=skip on a register that stops answering (frozen after record
