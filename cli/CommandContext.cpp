@@ -41,8 +41,9 @@ CommandContext::~CommandContext() {
   if (trace_) linkState().makeLine = nullptr;
 }
 
-ExitCode CommandContext::usage(const std::string& text) const {
+ExitCode CommandContext::usage(const std::string& text) {
   console_.error(text);
+  if (!reports_.empty() && reports_.back().refusal.empty()) reports_.back().refusal = text;
   return ExitCode::Usage;
 }
 
@@ -302,7 +303,7 @@ void CommandContext::record(Operation operation, int page, const TransferRun& ru
   if (done.onlyChanged && work_->copy) done.files.push_back(work_->copyFile);
   if (const std::string error = writeJournal(done); !error.empty())
     console_.error("the journal was not written: " + error);
-  if (reports_.empty()) reports_.push_back({options_.ecr, true, true, ExitCode::Done, {}});
+  if (reports_.empty()) reports_.push_back({options_.ecr, true, true, ExitCode::Done, {}, {}});
   reports_.back().operations.push_back(std::move(done));
 }
 
@@ -327,7 +328,7 @@ void CommandContext::reportEngineMessages(const std::vector<std::string>& shown,
 }
 
 void CommandContext::noteDifferences(int page, const std::string& file, std::vector<RecordDifference> differences) {
-  if (reports_.empty()) reports_.push_back({options_.ecr, true, true, ExitCode::Done, {}});
+  if (reports_.empty()) reports_.push_back({options_.ecr, true, true, ExitCode::Done, {}, {}});
   auto& operations = reports_.back().operations;
   // After a read of the table, the read is the comparison.
   if (operations.empty() || operations.back().operation != "read" || operations.back().page != page) {

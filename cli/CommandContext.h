@@ -56,8 +56,9 @@ class CommandContext {
   const Console& console() const { return console_; }
   TableWorkspace& workspace() { return work_->workspace; }
 
-  // Says what is wrong; returns ExitCode::Usage.
-  ExitCode usage(const std::string& text) const;
+  // Says what is wrong, and keeps it as the register's refusal for the
+  // report; returns ExitCode::Usage.
+  ExitCode usage(const std::string& text);
 
   // Starts the trace, opens the port and probes the register, as the
   // connection panel does. Done; Usage or NoRegister after saying why.

@@ -21,10 +21,12 @@ TransferRange rangeOf(const CommandContext& context, int page) {
 // One line per differing field on stdout, as diff(1) shows its lines:
 //   departments record 7, Название отдела (22 символа): "Dept 7" -> "New 7"
 // An operator's password is never printed: "operators record 1, Пароль: (changed)".
-void printDifferences(int page, const std::vector<RecordDifference>& differences, bool remembered) {
+// In a series each line starts with its register ("register 3: ").
+void printDifferences(const std::string& subject, int page, const std::vector<RecordDifference>& differences,
+                      bool remembered) {
   const char* unknownText = remembered ? "not remembered" : "not read";
   for (const RecordDifference& difference : differences) {
-    std::string where = std::string(tableInfo(page).name) + " record " + std::to_string(difference.record);
+    std::string where = subject + tableInfo(page).name + " record " + std::to_string(difference.record);
     if (difference.row != difference.record) where += " (row " + std::to_string(difference.row) + ")";
     if (difference.unknown) std::printf("%s: %s\n", where.c_str(), unknownText);
     for (const FieldDifference& field : difference.fields) {
@@ -91,7 +93,9 @@ ExitCode runDiff(CommandContext& context) {
   if (code != ExitCode::Done && code != ExitCode::Failed) return code;
   if (code == ExitCode::Failed && differences.empty()) return code;
 
-  if (!context.options().json) printDifferences(*page, differences, remembered);
+  const std::string subject =
+      context.options().registers.size() > 1 ? "register " + std::to_string(context.options().ecr) + ": " : "";
+  if (!context.options().json) printDifferences(subject, *page, differences, remembered);
   const std::string table = tableInfo(*page).name;
   const std::string ecr = std::to_string(context.options().ecr);
   if (differences.empty())

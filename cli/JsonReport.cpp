@@ -146,7 +146,9 @@ std::string jsonReport(const std::string& command, const std::string& port, Exit
     text += std::string(r ? ", " : "") + "{\"register\": " + std::to_string(report.ecr) +
             ", \"answered\": " + (report.answered ? "true" : "false") +
             ", \"exit\": " + std::to_string(exitStatus(report.exit)) +
-            ", \"outcome\": " + jsonString(registerOutcome(report)) + ", \"tables\": [";
+            ", \"outcome\": " + jsonString(registerOutcome(report)) +
+            (report.refusal.empty() ? std::string() : ", \"error\": " + jsonString(report.refusal)) +
+            ", \"tables\": [";
     for (size_t t = 0; t < report.operations.size(); ++t)
       text += (t ? ", " : "") + tableObject(report.operations[t]);
     text += "]}";

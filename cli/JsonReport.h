@@ -13,12 +13,14 @@
 //     {"register": 3, "answered": false, "exit": 1, "outcome": "not_reached", "tables": []}]}
 //
 // Register outcomes: "done", "failed", "refused", "no_answer", "device_lost",
-// "not_reached" (a series ended before it). Any command that read or wrote
-// a file with something to note about it adds "file_notes": [{"file":
-// "prices.csv", "kind": "numbers_converted", "text": "..."}], kind
-// "numbers_converted" (thousands separators removed from numbers of a CSV
-// read) or "rows_not_read_back" (a CSV saved with rows that would not read
-// back as they are), "text" the message stderr shows. "sent_records" is there only for a write of
+// "not_reached" (a series ended before it); a "refused" register has
+// "error", the message that refused it (its files or arguments). Any command
+// that read or wrote a file with something to note about it adds
+// "file_notes": [{"file": "prices.csv", "kind": "numbers_converted", "text":
+// "..."}], kind "numbers_converted" (thousands separators removed from
+// numbers of a CSV read) or "rows_not_read_back" (a CSV saved with rows that
+// would not read back as they are), "text" the message stderr shows.
+// "sent_records" is there only for a write of
 // the changed records, where they are few. convert gives "command" and
 // "exit" only; a command line that cannot be used gives "exit" (2) and
 // "error", the message. Strings are UTF-8: a text that is not well-formed

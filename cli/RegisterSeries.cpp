@@ -1,5 +1,6 @@
 #include "cli/RegisterSeries.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -12,11 +13,19 @@
 namespace ks {
 namespace {
 
+// A diff that found differences: its exit is 1, as diff(1)'s, yet nothing
+// failed.
+bool differs(const RegisterReport& report) {
+  return std::any_of(report.operations.begin(), report.operations.end(), [](const OperationRecord& operation) {
+    return operation.differences && !operation.differences->empty();
+  });
+}
+
 const char* outcomeText(const RegisterReport& report) {
   if (!report.reached) return "not reached";
   switch (report.exit) {
     case ExitCode::Done: return "done";
-    case ExitCode::Failed: return "failed";
+    case ExitCode::Failed: return differs(report) ? "differs" : "failed";
     case ExitCode::Usage: return "refused";
     case ExitCode::NoRegister: return report.answered ? "the connection was lost" : "did not answer";
   }
@@ -57,8 +66,10 @@ void sayOutcomes(CommandContext& context, const CommandSpec& command) {
   for (const RegisterReport& report : context.reports()) {
     if (!report.reached)
       notReached.push_back(report.ecr);
-    else
-      (report.answered ? answered : silent).push_back(report.ecr);
+    else if (report.answered)
+      answered.push_back(report.ecr);
+    else if (report.exit == ExitCode::NoRegister)  // not a refused one, never asked
+      silent.push_back(report.ecr);
     const std::string line = "register " + std::to_string(report.ecr) + ": " + outcomeText(report);
     if (report.exit == ExitCode::Done)
       context.console().note(line);

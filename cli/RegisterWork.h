@@ -22,6 +22,8 @@ struct RegisterReport {
   bool reached = true;    // the run came to it (a series may end before)
   bool answered = false;  // it answered the probe
   ExitCode exit = ExitCode::Done;
+  // Why it was refused (its files or arguments), the first message of it.
+  std::string refusal;
   std::vector<OperationRecord> operations;
 };
 

@@ -238,6 +238,53 @@ TEST_F(Series, ABackupThatMissesARegisterSaysItsFolderIsOlder) {
     EXPECT_TRUE(says(unopened, "bk/ecr-0" + std::string(ecr) + " still holds an older backup, of 20")) << unopened.err;
 }
 
+// Ctrl-C during register 1: registers 2 and 3 are listed as not reached,
+// and each has its journal line saying why.
+TEST_F(Series, CtrlCJournalsTheRegistersNotReached) {
+  start({"--ecr", "1,2,3", "--byte-delay", "3"});
+  makeFile("deps.otd", departmentsFile("Dept "));
+  CtlProcess ctl(folder, {"--port", sim->linkPath(), "--trace", "line.txt", "--ecr", "1-3", "write", "departments",
+                          "deps.otd"});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline &&
+         fileText(folder / "line.txt").find("0a 57 31 30 3b 35 3b") == std::string::npos)  // "\nW10;5;"
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ctl.signal(SIGINT);
+  const CtlResult write = ctl.wait();
+  EXPECT_EQ(write.exitCode, 1) << write.err;
+  EXPECT_TRUE(says(write, "registers not reached: 2, 3")) << write.err;
+  const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
+  for (const char* ecr : {"2", "3"})
+    EXPECT_NE(journal.find(" ecr=" + std::string(ecr) +
+                           " op=write outcome=not_reached reason=\"the run was interrupted before this register\" "
+                           "arguments=departments,deps.otd\n"),
+              std::string::npos)
+        << journal;
+}
+
+// The end of a series says what each register came to as it was: a speed
+// refused is a refusal (with its message in the JSON), not a register that
+// did not answer; a diff that found differences says so, and its lines on
+// stdout name their register.
+TEST_F(Series, OutcomesSayWhatHappened) {
+  start({"--ecr", "1,2"});
+  const CtlResult probe = run({"--ecr", "1,2", "--baud", "1234", "--json", "probe"});
+  EXPECT_EQ(probe.exitCode, 2) << probe.err;
+  EXPECT_FALSE(says(probe, "did not answer")) << probe.err;
+  EXPECT_TRUE(says(probe, "register 1: refused")) << probe.err;
+  const QJsonObject refused = QJsonDocument::fromJson(QByteArray::fromStdString(probe.out)).object();
+  for (int i : {0, 1})
+    EXPECT_TRUE(refused["registers"][i]["error"].toString().startsWith("--baud 1234")) << probe.out;
+
+  makeFile("deps.otd", departmentsFile("Dept "));
+  ASSERT_EQ(run({"--ecr", "1", "write", "departments", "deps.otd"}).exitCode, 0);
+  const CtlResult diff = run({"--ecr", "1,2", "diff", "departments", "deps.otd"});
+  EXPECT_EQ(diff.exitCode, 1) << diff.err;
+  EXPECT_TRUE(says(diff, "register 1: done")) << diff.err;
+  EXPECT_TRUE(says(diff, "register 2: differs")) << diff.err;
+  EXPECT_EQ(diff.out.rfind("register 2: departments record 1, ", 0), 0u) << diff.out;
+}
+
 // --on-error=skip on a register that stops answering (frozen after record
 // 2): three records in a row without a reply end the run, instead of a
 // quarter of a minute for every record left.
