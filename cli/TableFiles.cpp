@@ -57,6 +57,9 @@ std::string problemText(const std::string& path, const RecordEncodingProblem& pr
     case RecordEncodingProblem::Kind::BadParameter:
       why = text + " is not one of the box's values (a whole number: " + problem.allowed + ")";
       break;
+    case RecordEncodingProblem::Kind::EmptyParameter:
+      why = "is empty (a whole number: " + problem.allowed + ")";
+      break;
   }
   return path + ": " + record + field + ": " + why + "; nothing was sent";
 }

@@ -73,7 +73,7 @@ std::string allowedText(const BoxValues& values) {
 std::optional<ParameterProblem> checkParameterBox(int page, int field, std::string_view text) {
   const BoxValues& values = boxValues(page, field);
   const std::string_view number = trimControls(text);  // as it is sent
-  if (number.empty()) return std::nullopt;
+  if (number.empty()) return ParameterProblem{ParameterProblem::Kind::Empty, allowedText(values)};
   if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return ParameterProblem{ParameterProblem::Kind::NotANumber, allowedText(values)};
   // Leading zeros are digits like any other; a long run of them is still a

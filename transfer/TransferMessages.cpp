@@ -87,6 +87,9 @@ std::string encodingProblem(const RecordEncodingProblem& problem) {
     case RecordEncodingProblem::Kind::BadParameter:
       what = ": " + text + " — нужно целое число: " + problem.allowed + ".";
       break;
+    case RecordEncodingProblem::Kind::EmptyParameter:
+      what = ": поле пусто — нужно целое число: " + problem.allowed + ".";
+      break;
   }
   return where + what;
 }

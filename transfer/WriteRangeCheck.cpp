@@ -71,7 +71,8 @@ std::vector<RecordEncodingProblem> findParameterProblems(const TableWorkspace& w
     const std::string& text = workspace.text(page, 1, field);
     if (auto bad = checkParameterBox(page, field, text)) {
       RecordEncodingProblem problem;
-      problem.kind = RecordEncodingProblem::Kind::BadParameter;
+      problem.kind = bad->kind == ParameterProblem::Kind::Empty ? RecordEncodingProblem::Kind::EmptyParameter
+                                                                : RecordEncodingProblem::Kind::BadParameter;
       problem.page = page;
       problem.row = 1;
       problem.field = field;

@@ -22,6 +22,7 @@ struct RecordEncodingProblem {
     TooLongForReadBack, // the register's read reply could not hold it
     Unsendable,         // `field` holds `byte`, which isSendableByte refuses
     BadParameter,       // a parameter box that is not a number or not one of its values (`allowed`)
+    EmptyParameter,     // a parameter box left empty (`allowed`: its values)
   };
   Kind kind = Kind::NotANumber;
   int page = 0;
@@ -29,7 +30,7 @@ struct RecordEncodingProblem {
   int field = 0;       // the column or box (1 and up); 0 for the whole record
   std::string text;    // the text of that column or box (Windows-1251)
   unsigned char byte = 0;  // Unsendable: the byte
-  std::string allowed;     // BadParameter: the box's values, "0 - 250"
+  std::string allowed;     // BadParameter, EmptyParameter: the box's values, "0 - 250"
   bool operator==(const RecordEncodingProblem&) const = default;
 };
 

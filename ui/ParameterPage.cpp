@@ -62,9 +62,11 @@ void ParameterPage::commit(int field, const QString& text) {
     return;
   }
   // A box takes what its field may hold. A text that broke the rule already
-  // (read or loaded so) may be mended step by step; the write checks it.
+  // (read or loaded so) may be mended step by step, and a box may be emptied
+  // on the way to a new number; the write checks it.
   const auto bad = checkParameterBox(page_, field, *accepted.bytes);
-  if (bad && !checkParameterBox(page_, field, workspace_.text(page_, 1, field))) {
+  if (bad && bad->kind != ParameterProblem::Kind::Empty &&
+      !checkParameterBox(page_, field, workspace_.text(page_, 1, field))) {
     show(field);
     emit editRefused(QStringLiteral("В поле «%1» — целое число: %2. Прежний текст оставлен.")
                          .arg(QString::fromUtf8(tableInfo(page_).boxes.at(size_t(field - 1)).label),

@@ -92,6 +92,8 @@ TEST(CliConnect, UsageErrorsAndBadFilesExitTwoWithNothingSent) {
   writeFile(folder / "heading.otd", "Ряд,Название отдела (22 символа)\r\n1,Хліб\r\n");
   writeFile(folder / "bom.pak", "\xEF\xBB\xBF" "1;0;0;0;0;0;0;0;3;0;\r\n");
   writeFile(folder / "bad.pak", "12a;0;0;0;0;0;9;0;3;0;\r\n");
+  writeFile(folder / "empty.pak", ";;;;;;;;;;\r\n");
+  writeFile(folder / "gaps.pak", "1;;1;50;0;0;0;0;;0;\r\n");
   writeFile(folder / "long.otd", gridFile(20, [](int r) { return std::vector<std::string>{r == 3 ? std::string(30, 'N') : "x"}; }));
   writeFile(folder / "a.art", gridFile(10000, [](int r) { return std::vector<std::string>(10, std::to_string(r)); }));
   const std::string port = sim.linkPath();
@@ -125,6 +127,8 @@ TEST(CliConnect, UsageErrorsAndBadFilesExitTwoWithNothingSent) {
       {{"--port", port, "write", "departments", "heading.otd"}, "heading.otd: line 1 starts with CSV column headings"},
       {{"--port", port, "write", "register", "bom.pak"}, "bom.pak: line 1 starts with a UTF-8 byte-order mark"},
       {{"--port", port, "write", "register", "bad.pak"}, "bad.pak: the record, field 1 (Номер аппарата:): \"12a\" is not"},
+      {{"--port", port, "write", "register", "empty.pak"}, "empty.pak: the record, field 1 (Номер аппарата:): is empty"},
+      {{"--port", port, "write", "register", "gaps.pak"}, "gaps.pak: the record, field 2 ("},
       {{"--port", port, "write", "departments", "long.otd"},
        "long.otd: record 3, field 1 (Название отдела (22 символа)) holds 30 characters, the register takes 22"},
       {{"--port", port, "write", "departments", "a.art"},

@@ -18,7 +18,9 @@ TEST(ParameterRule, DigitsWithinTheValuesOfTheBox) {
   } cases[] = {
       {kRegister, 1, "12", std::nullopt},
       {kRegister, 1, " 5 ", std::nullopt},     // blanks are trimmed when sent
-      {kRegister, 1, "", std::nullopt},        // an empty box sends an empty field
+      {kRegister, 1, "", Kind::Empty},         // the register would store it empty
+      {kRegister, 9, " ", Kind::Empty},
+      {kReceipt, 1, "", Kind::Empty},
       {kRegister, 1, "12a", Kind::NotANumber},
       {kRegister, 1, "-1", Kind::NotANumber},
       {kRegister, 1, "1.0", Kind::NotANumber},

@@ -31,6 +31,10 @@ TEST(UnencodableRecordMessage, NamesRowColumnAndByte) {
        {Kind::BadParameter, 5, 1, 8, "9", 0, "0, 1, 4, 5"},
        "Ошибка! Страница «Параметры кассы», поле «Режим работы ПК:»: «9» — нужно целое число: 0, 1, 4, 5.\nВ ЭККА "
        "ничего не записано."},
+      {"parameter box left empty",
+       {Kind::EmptyParameter, 5, 1, 1, "", 0, "1 - 99"},
+       "Ошибка! Страница «Параметры кассы», поле «Номер аппарата:»: поле пусто — нужно целое число: 1 - 99.\nВ ЭККА "
+       "ничего не записано."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
