@@ -158,6 +158,11 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
     parsed.outcome = ParsedCommandLine::Outcome::Version;
     return parsed;
   }
+  // The last of two values would win without a word.
+  for (const QCommandLineOption* option : {&d.port, &d.baud, &d.ecr, &d.range, &d.onError, &d.trace, &d.changedFrom})
+    if (parser.values(*option).size() > 1)
+      return failure("--" + bytesOf(option->names().front()) + " is given more than once (give it once" +
+                     (option == &d.baud || option == &d.ecr ? ", with a list if need be)" : ")"));
   if (auto error = readOptions(parser, d, parsed.options)) return failure(*error);
 
   const QStringList positional = parser.positionalArguments();
@@ -185,6 +190,9 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
                    " takes one --ecr N");
   if (parsed.options.speeds.size() > 1 && !scan) return failure("--baud LIST applies to scan only");
   if (parsed.options.first && !scan) return failure("--first applies to scan only");
+  if (scan)
+    for (const QCommandLineOption* option : {&d.range, &d.onError, &d.cut})
+      if (parser.isSet(*option)) return failure("--" + bytesOf(option->names().front()) + " does not apply to scan");
   parsed.options.command = name;
   for (qsizetype i = 1; i < positional.size(); ++i) parsed.options.arguments.push_back(bytesOf(positional[i]));
   parsed.outcome = ParsedCommandLine::Outcome::Run;

@@ -141,13 +141,13 @@ std::optional<std::string> CommandContext::rangeError(int page) const {
 
 void CommandContext::holdPortOpen(bool hold) { holdPort_ = hold; }
 
-void CommandContext::beginRegister(int ecr, const std::vector<std::string>& arguments) {
+void CommandContext::beginRegister(int ecr, const std::vector<std::string>& arguments, bool named) {
   options_.ecr = ecr;
   options_.arguments = arguments;
   work_ = std::make_unique<RegisterWork>();
   reports_.push_back({});
   reports_.back().ecr = ecr;
-  if (options_.registers.size() > 1) console_.setSubject("register " + std::to_string(ecr));
+  if (named) console_.setSubject("register " + std::to_string(ecr));
 }
 
 void CommandContext::endRegister(ExitCode code) {
@@ -255,6 +255,7 @@ TransferRun CommandContext::run(Operation operation, int page, const OperatorPas
   }
   progress_.end();
   if (remembered) {
+    if (operation == Operation::Read) run.registerCopy = remembered->copy();
     if (old) remembered->learnFrom(*old, page, run.result.transferred);
     if (const std::string problem = remembered->endTransfer(page, operation == Operation::Clear); !problem.empty())
       console_.error("the remembered copy was not saved: " + problem);
@@ -314,15 +315,15 @@ void CommandContext::reportEngineMessages(const std::vector<std::string>& shown,
                                           Operation operation) const {
   std::vector<std::string> restated = {messages::kDone, messages::kParameterPageDone, messages::kAborted};
   static const TransferKind kinds[] = {TransferKind::Read, TransferKind::Write, TransferKind::Clear};
-  const std::string end = messages::transferEnd(kinds[int(operation)],
-                                                run.result.outcome == TransferOutcome::Aborted, run.result.givenUp);
-  restated.push_back(end);
-  if (const auto& lost = run.result.lost) restated.push_back(messages::connectionLost(lost->record, lost->reason));
-  if (operation == Operation::Write && (work_->copy || options_.changed)) {
-    const std::string counts =
-        messages::changedRecordsSent(int(run.result.transferred.size()), run.result.unchanged, run.result.notKnown);
-    restated.push_back(end + "\n" + counts);
+  const std::string counts =
+      messages::changedRecordsSent(int(run.result.transferred.size()), run.result.unchanged, run.result.notKnown);
+  // A device that went away stops the engine, which then ends as stopped.
+  for (const bool aborted : {false, true}) {
+    const std::string end = messages::transferEnd(kinds[int(operation)], aborted, run.result.givenUp);
+    restated.push_back(end);
+    if (operation == Operation::Write && (work_->copy || options_.changed)) restated.push_back(end + "\n" + counts);
   }
+  if (const auto& lost = run.result.lost) restated.push_back(messages::connectionLost(lost->record, lost->reason));
   for (const std::string& text : shown)
     if (std::find(restated.begin(), restated.end(), text) == restated.end()) console_.error(text);
 }

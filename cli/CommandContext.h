@@ -43,6 +43,9 @@ struct TransferRun {
   std::vector<int> failed;
   bool stopped = false;  // Ctrl-C came before or during the transfer
   bool stoppedAnswering = false;  // --on-error=skip gave up on a silent register
+  // A read of a grid table: the register's records as its replies gave them
+  // (a record that failed is not held).
+  std::optional<RegisterCopy> registerCopy;
 };
 
 class CommandContext {
@@ -78,8 +81,8 @@ class CommandContext {
   bool portOpen() const { return portOpen_; }
   // The register the next command works on, with its arguments (backup and
   // restore take their own subfolder): a fresh workspace and register copy,
-  // and in a series every message names it.
-  void beginRegister(int ecr, const std::vector<std::string>& arguments);
+  // and in a series (`named`) every message names it.
+  void beginRegister(int ecr, const std::vector<std::string>& arguments, bool named);
   void endRegister(ExitCode code);
   // A register of the series that the run did not come to.
   void notReached(int ecr);

@@ -35,7 +35,8 @@ void printDifferences(const std::string& subject, int page, const std::vector<Re
         std::printf("%s, %s: (changed)\n", where.c_str(), name.c_str());
         continue;
       }
-      std::printf("%s, %s: %s -> %s\n", where.c_str(), name.c_str(), jsonRecordText(field.registerValue).c_str(),
+      const std::string held = field.registerMissing ? "(no such field)" : jsonRecordText(field.registerValue);
+      std::printf("%s, %s: %s -> %s\n", where.c_str(), name.c_str(), held.c_str(),
                   jsonRecordText(field.fileValue).c_str());
     }
   }
@@ -66,7 +67,11 @@ ExitCode compareWithRead(CommandContext& context, int page, const std::string& f
     context.console().error(std::string(tableInfo(page).name) + ": not compared with " + file);
     return worse(code, ExitCode::Failed);
   }
-  differences = tableDifferences(context.workspace(), fileSide, page, rangeOf(context, page), run.failed);
+  // A grid record is compared as the register's reply gave it: a record the
+  // read had to round or fill in differs from a file that says otherwise.
+  differences = run.registerCopy
+                    ? rememberedDifferences(*run.registerCopy, fileSide, page, rangeOf(context, page))
+                    : tableDifferences(context.workspace(), fileSide, page, rangeOf(context, page), run.failed);
   return code;
 }
 

@@ -15,7 +15,9 @@ extern "C" void onInterrupt(int) {
   interrupted = 1;
   if (announceInterrupt) {
     // Only async-signal-safe calls here: write(2) of a fixed text.
-    static const char text[] = "\nks740ctl: stopping after the current record (press Ctrl-C again to end at once)\n";
+    static const char text[] =
+        "\nks740ctl: stopping: the exchange under way completes, then the line is released (press Ctrl-C again to "
+        "end at once)\n";
     [[maybe_unused]] auto written = ::write(STDERR_FILENO, text, sizeof text - 1);
   }
 }

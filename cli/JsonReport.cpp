@@ -86,7 +86,7 @@ std::string differencesArray(int page, const std::vector<RecordDifference>& diff
       const bool password = isPasswordField(page, field.field);
       text += std::string(f ? ", " : "") + "{\"field\": " + std::to_string(field.field) +
               ", \"name\": " + jsonString(field.name) + (password ? ", \"password\": true" : "") +
-              ", \"register\": " + (password ? "null" : jsonRecordText(field.registerValue)) +
+              ", \"register\": " + (password || field.registerMissing ? "null" : jsonRecordText(field.registerValue)) +
               ", \"file\": " + (password ? "null" : jsonRecordText(field.fileValue)) + "}";
     }
     text += "]}";

@@ -52,8 +52,9 @@ std::vector<int> refusedRegisters(CommandContext& context, const CommandSpec& co
                                   const std::vector<std::string>& arguments) {
   std::vector<int> refused;
   if (!command.check) return refused;
-  for (int ecr : context.options().registers) {
-    context.beginRegister(ecr, argumentsFor(command, arguments, ecr));
+  const std::vector<int>& registers = context.options().registers;
+  for (int ecr : registers) {
+    context.beginRegister(ecr, argumentsFor(command, arguments, ecr), registers.size() > 1);
     const ExitCode code = command.check(context);
     context.endRegister(code);
     if (code != ExitCode::Done) refused.push_back(ecr);
@@ -86,7 +87,7 @@ void sayOutcomes(CommandContext& context, const CommandSpec& command) {
 }  // namespace
 
 ExitCode runForOneRegister(CommandContext& context, const CommandSpec& command) {
-  context.beginRegister(context.options().ecr, context.options().arguments);
+  context.beginRegister(context.options().ecr, context.options().arguments, false);
   const ExitCode code = command.run(context);
   context.endRegister(code);
   return code;
@@ -123,7 +124,7 @@ ExitCode runForEachRegister(CommandContext& context, const CommandSpec& command)
       notReachedReason = "the run was interrupted before this register";
       break;
     }
-    context.beginRegister(ecr, argumentsFor(command, arguments, ecr));
+    context.beginRegister(ecr, argumentsFor(command, arguments, ecr), registers.size() > 1);
     const ExitCode code = command.run(context);
     context.endRegister(code);
     // A lost device, or a port that cannot be opened, ends the series at once.

@@ -63,8 +63,8 @@ class TerminalScan : public ScanListener {
     progress_.end();
     context_.console().note("noise at " + std::to_string(point.baud) + " bit/s when polling register " +
                             std::to_string(point.number) +
-                            (secondTry ? " again: no register there at this speed"
-                                       : "; tried once more at the end of this speed"));
+                            (secondTry ? " again: no complete reply at this speed"
+                                       : ": no complete reply; it is tried again after the other numbers"));
   }
 
  private:
@@ -99,7 +99,8 @@ void summarise(const CommandContext& context, const ScanRecord& record) {
     console.error("no register answered" + where + " (" + std::to_string(result.tries) + " polls)");
   if (!result.noise.empty())
     console.note("noise on the line at " + scanPointsText(result.noise) +
-                 " (speed:number): a register at another speed, or a bad cable");
+                 " (speed:number): no complete reply; a register at another speed, two registers with one "
+                 "number, or a register behind a bad cable");
   if (result.stopped) console.error("interrupted: the scan did not try every speed and number");
 }
 

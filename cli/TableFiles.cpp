@@ -182,11 +182,14 @@ ExitCode checkWritable(CommandContext& context, int page, const std::filesystem:
     const CutFields cut = findCutFields(context.workspace(), page, all, 1);
     if (cut.total > 0) {
       const CutField& first = cut.listed.front();
-      return context.usage(path.string() + ": record " + std::to_string(first.row) + ", field " +
-                           std::to_string(first.field) + " (" + fieldName(page, first.field) + ") holds " +
-                           std::to_string(first.length) + " characters, the register takes " +
-                           std::to_string(first.width) + " (" + std::to_string(cut.total) +
-                           " such fields); nothing was sent (--cut sends the first characters)");
+      const std::string where = path.string() + ": record " + std::to_string(first.row) + ", field " +
+                                std::to_string(first.field) + " (" + fieldName(page, first.field) + ") holds ";
+      const std::string count = " (" + std::to_string(cut.total) + " fields cut or rounded); nothing was sent ";
+      if (first.rounded())
+        return context.usage(where + first.number + ", the register keeps " + first.roundedTo + count +
+                             "(--cut sends texts cut and numbers rounded)");
+      return context.usage(where + std::to_string(first.length) + " characters, the register takes " +
+                           std::to_string(first.width) + count + "(--cut sends the first characters)");
     }
   }
   return ExitCode::Done;

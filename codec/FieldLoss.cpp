@@ -25,8 +25,8 @@ FieldLoss fieldLoss(const FieldRule& rule, std::string_view cell) {
     case FieldRuleKind::FirstNZeroDefault:
       if (cell.empty()) return FieldLoss::Defaulted;
       return cell.size() > size_t(rule.width) ? FieldLoss::Cut : FieldLoss::None;
-    case FieldRuleKind::Price: return numberLoss(cell, 2);
-    case FieldRuleKind::Quantity: return numberLoss(cell, 3);
+    case FieldRuleKind::Price:
+    case FieldRuleKind::Quantity: return numberLoss(cell, size_t(decimalsOf(rule)));
   }
   return FieldLoss::NotANumber;
 }

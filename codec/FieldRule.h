@@ -19,6 +19,11 @@ struct FieldRule {
   int width;  // FirstN and FirstNZeroDefault only
 };
 
+// The decimals the register keeps of a Price (2) or Quantity (3); 0 otherwise.
+constexpr int decimalsOf(const FieldRule& rule) {
+  return rule.kind == FieldRuleKind::Price ? 2 : rule.kind == FieldRuleKind::Quantity ? 3 : 0;
+}
+
 // The rules of columns 1 to n of grid page `page` (0 to 4), in field order.
 // Throws std::out_of_range for any other page.
 std::span<const FieldRule> gridFieldRules(int page);

@@ -55,18 +55,25 @@ class SpeedScan {
     std::vector<int32_t> noisy;
     for (int32_t number : numbers) {
       const auto outcome = tryNumber(number, false);
-      if (!outcome) return false;
+      if (!outcome) return endedEarly(noisy, 0);
       if (*outcome == PollOutcome::Noise) noisy.push_back(number);
     }
-    for (int32_t number : noisy) {
-      const auto outcome = tryNumber(number, true);
-      if (!outcome) return false;
-      if (*outcome == PollOutcome::Noise) result_.noise.push_back({baud_, number});
+    for (size_t i = 0; i < noisy.size(); ++i) {
+      const auto outcome = tryNumber(noisy[i], true);
+      if (!outcome) return endedEarly(noisy, i + 1);
+      if (*outcome == PollOutcome::Noise) result_.noise.push_back({baud_, noisy[i]});
     }
     return true;
   }
 
  private:
+  // A scan that ends before the second tries still reports the noise heard
+  // on the first (`noisy` from `untried` on were not tried again).
+  bool endedEarly(const std::vector<int32_t>& noisy, size_t untried) {
+    for (size_t i = untried; i < noisy.size(); ++i) result_.noise.push_back({baud_, noisy[i]});
+    return false;
+  }
+
   // The outcome, or nothing when the scan ends here.
   std::optional<PollOutcome> tryNumber(int32_t number, bool secondTry) {
     const ScanPoint point{baud_, number};

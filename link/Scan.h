@@ -57,7 +57,9 @@ class ScanListener {
 
 struct ScanResult {
   std::vector<ScanPoint> found;  // in the order they answered
-  std::vector<ScanPoint> noise;  // noise on both tries, and never a reply
+  // Noise on both tries and never a reply, or noise on the first try of a
+  // scan that ended before the second.
+  std::vector<ScanPoint> noise;
   int tries = 0;                 // polls made
   int speedsDone = 0;            // speeds whose every number was tried
   bool stopped = false;          // the listener stopped it

@@ -1,5 +1,6 @@
 #include "transfer/CutFields.h"
 
+#include "codec/DecimalFormat.h"
 #include "codec/FieldLoss.h"
 
 namespace ks {
@@ -11,9 +12,16 @@ CutFields findCutFields(const TableWorkspace& workspace, int page, const WritePl
     if (plan.decision(row) != RowDecision::Send) continue;
     for (size_t i = 0; i < rules.size(); ++i) {
       const std::string& text = workspace.text(page, row, int(i) + 1);
-      if (fieldLoss(rules[i], text) != FieldLoss::Cut) continue;
+      const FieldLoss loss = fieldLoss(rules[i], text);
+      if (loss != FieldLoss::Cut && loss != FieldLoss::Rounded) continue;
       ++cut.total;
-      if (cut.listed.size() < limit) cut.listed.push_back({row, int(i) + 1, rules[i].width, int(text.size())});
+      if (cut.listed.size() >= limit) continue;
+      CutField field{row, int(i) + 1, rules[i].width, int(text.size()), {}, {}};
+      if (loss == FieldLoss::Rounded) {
+        field.number = text;
+        field.roundedTo = *formatDecimalText(text, decimalsOf(rules[i]));
+      }
+      cut.listed.push_back(std::move(field));
     }
   }
   return cut;

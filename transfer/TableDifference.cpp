@@ -43,7 +43,7 @@ std::vector<FieldDifference> fieldDifferences(int page, const std::vector<std::s
   for (size_t k = 0; k < std::max(held.size(), wanted.size()); ++k) {
     if (k < held.size() && k < wanted.size() && held[k] == wanted[k]) continue;
     fields.push_back({int(k) + 1, fieldName(page, int(k) + 1), k < held.size() ? held[k] : "",
-                      k < wanted.size() ? wanted[k] : ""});
+                      k < wanted.size() ? wanted[k] : "", k >= held.size()});
   }
   return fields;
 }
@@ -51,7 +51,9 @@ std::vector<FieldDifference> fieldDifferences(int page, const std::vector<std::s
 // A record of the register of which nothing is known: every field of the
 // file's record, against nothing.
 RecordDifference unknownRecord(const TableWorkspace& fileSide, int page, int row, int record) {
-  return {record, row, true, fieldDifferences(page, {}, sentFields(fileSide, page, row, record))};
+  RecordDifference unknown{record, row, true, fieldDifferences(page, {}, sentFields(fileSide, page, row, record))};
+  for (FieldDifference& field : unknown.fields) field.registerMissing = false;
+  return unknown;
 }
 
 TransferRange recordsOf(int page, const TransferRange& range) {

@@ -19,6 +19,9 @@ struct FieldDifference {
   std::string name;           // the column heading or box label (UTF-8); empty for a field without one
   std::string registerValue;  // as a write would send it (Windows-1251)
   std::string fileValue;
+  // The register's record, a short one, has no such field (registerValue is
+  // empty then).
+  bool registerMissing = false;
   bool operator==(const FieldDifference&) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "transfer/TransferMessages.h"
 
+#include <algorithm>
+
 #include "codec/RecordEncoding.h"
 #include "codec/SendableText.h"
 #include "transfer/RecordAttempts.h"
@@ -134,16 +136,22 @@ std::string writeConfirmation(int page, const WritePlan* plan, bool onlyChanged)
 std::string cutFieldsQuestion(int page, const CutFields& cut) {
   // A long list would push the buttons off the screen.
   constexpr size_t kShown = 10;
-  std::string text = "Тексты длиннее своего поля: " + std::to_string(cut.total) +
-                     ". В ЭККА будут записаны только их первые знаки:";
+  const bool rounding = std::any_of(cut.listed.begin(), cut.listed.end(), [](const CutField& f) { return f.rounded(); });
+  std::string text = rounding ? "Поля, которые ЭККА не примет как есть: " + std::to_string(cut.total) +
+                                    ". Длинные тексты будут записаны первыми знаками, числа — округлёнными:"
+                              : "Тексты длиннее своего поля: " + std::to_string(cut.total) +
+                                    ". В ЭККА будут записаны только их первые знаки:";
   for (size_t i = 0; i < cut.listed.size() && i < kShown; ++i) {
     const CutField& field = cut.listed[i];
     text += "\nСтрока " + rowLabel(page, field.row) + ", столбец " +
-            quoted(tableInfo(page).headings[size_t(field.field)]) + ": " + std::to_string(field.length) +
-            " знаков, в ЭККА — первые " + std::to_string(field.width) + ".";
+            quoted(tableInfo(page).headings[size_t(field.field)]) + ": ";
+    if (field.rounded())
+      text += quoted(field.number) + ", в ЭККА — " + field.roundedTo + ".";
+    else
+      text += std::to_string(field.length) + " знаков, в ЭККА — первые " + std::to_string(field.width) + ".";
   }
   if (size_t(cut.total) > kShown) text += "\n…";
-  return text + "\nЗаписать с обрезкой?";
+  return text + (rounding ? "\nЗаписать с обрезкой и округлением?" : "\nЗаписать с обрезкой?");
 }
 
 std::string changedRecordsSent(int sent, int unchanged, int notKnown) {

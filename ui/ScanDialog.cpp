@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "link/Ecr.h"
+#include "link/RegisterList.h"
 
 namespace ks {
 
@@ -110,10 +112,17 @@ void ScanDialog::found(const ScanPoint& point) {
   if (!list_->currentItem()) list_->setCurrentItem(item);
 }
 
+// The numbers are shown per speed in the form --ecr takes ("1-60, 75"): a
+// line full of noise must not grow the dialog past the screen.
 void ScanDialog::noise(const ScanPoint& point, bool secondTry) {
   if (!secondTry) return;
-  noise_ += (noise_.isEmpty() ? QString() : QStringLiteral("; ")) + pointText(point);
-  noiseLabel_->setText(QStringLiteral("Помехи на линии (касса на другой скорости или плохой кабель): ") + noise_);
+  noise_[point.baud].push_back(point.number);
+  QStringList speeds;
+  for (const auto& [baud, numbers] : noise_)
+    speeds << QStringLiteral("%1 бит/с: %2").arg(baud).arg(QString::fromStdString(registerListText(numbers)));
+  noiseLabel_->setText(QStringLiteral("Помехи на линии, полного ответа нет (касса на другой скорости, две кассы с "
+                                      "одним номером или плохой кабель): ") +
+                       speeds.join(QStringLiteral("; ")));
   noiseLabel_->show();
 }
 

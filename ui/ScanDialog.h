@@ -9,7 +9,9 @@
 // its clicks between two numbers.
 
 #include <QDialog>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "link/Scan.h"
 #include "ui/UserDialogs.h"
@@ -69,7 +71,7 @@ class ScanDialog : public QDialog, private ScanListener {
   enum class Then { Nothing, Connect, Close };
   Then then_ = Then::Nothing;
   std::optional<ScanPoint> chosen_;
-  QString noise_;
+  std::map<int32_t, std::vector<int>> noise_;  // speed: the numbers noisy on both tries
 };
 
 }  // namespace ks

@@ -96,6 +96,9 @@ TEST(CliConnect, UsageErrorsAndBadFilesExitTwoWithNothingSent) {
   writeFile(folder / "gaps.pak", "1;;1;50;0;0;0;0;;0;\r\n");
   writeFile(folder / "long.otd", gridFile(20, [](int r) { return std::vector<std::string>{r == 3 ? std::string(30, 'N') : "x"}; }));
   writeFile(folder / "a.art", gridFile(10000, [](int r) { return std::vector<std::string>(10, std::to_string(r)); }));
+  writeFile(folder / "rounded.art", gridFile(10000, [](int r) {
+              return std::vector<std::string>{"1", "x", r == 5 ? "12.555" : "1", "1", "1", "1", "1", "1", "0", "0"};
+            }));
   const std::string port = sim.linkPath();
   struct Case {
     std::vector<std::string> arguments;
@@ -131,6 +134,8 @@ TEST(CliConnect, UsageErrorsAndBadFilesExitTwoWithNothingSent) {
       {{"--port", port, "write", "register", "gaps.pak"}, "gaps.pak: the record, field 2 ("},
       {{"--port", port, "write", "departments", "long.otd"},
        "long.otd: record 3, field 1 (Название отдела (22 символа)) holds 30 characters, the register takes 22"},
+      {{"--port", port, "write", "articles", "rounded.art"},
+       "rounded.art: record 5, field 3 (Цена) holds 12.555, the register keeps 12.56 (1 fields cut or rounded)"},
       {{"--port", port, "write", "departments", "a.art"},
        "a.art has the extension of the articles table (.ART), not of the departments table (.OTD)"},
       {{"--port", port, "read", "departments", "x.art"}, "x.art has the extension of the articles table"},

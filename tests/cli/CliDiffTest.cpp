@@ -83,6 +83,26 @@ TEST(CliDiff, SameDifferentRefused) {
   EXPECT_TRUE(writeRequests(sim.trace(), 10).empty());
 }
 
+// The register's records as its replies gave them: a price it holds with a
+// third decimal, and a short record, differ from a file that a write would
+// send as the same bytes the read would make of them.
+TEST(CliDiff, ComparesTheRegistersOwnBytes) {
+  TestFolder folder;
+  seedRegister(folder);
+  writeFile(folder / "state/table-0.txt", "7\t7;Milk;12.555;1.000;1;1;1;1;0;0;\n8\t8;Bread;\n");
+  SimProcess sim({"--state", folder / "state"});
+  writeFile(folder / "m.art", gridFile(10000, [](int r) {
+              if (r == 7) return std::vector<std::string>{"7", "Milk", "12.56", "1.000", "1", "1", "1", "1", "0", "0"};
+              if (r == 8) return std::vector<std::string>{"8", "Bread", "", "", "", "", "", "", "", ""};
+              return std::vector<std::string>(10, "");
+            }));
+  const CtlResult diff = runCtl(folder, {"--port", sim.linkPath(), "--range", "7:8", "diff", "articles", "m.art"});
+  EXPECT_EQ(diff.exitCode, 1) << diff.err;
+  EXPECT_NE(diff.out.find("articles record 7, Цена: \"12.555\" -> \"12.56\"\n"), std::string::npos) << diff.out;
+  EXPECT_NE(diff.out.find("articles record 8, Цена: (no such field) -> \"0.00\"\n"), std::string::npos) << diff.out;
+  EXPECT_NE(diff.err.find("2 records of register 1 differ from m.art"), std::string::npos) << diff.err;
+}
+
 // A diff reads: the remembered copy then knows the register, and a write of
 // the changed records sends exactly the records the diff listed.
 TEST(CliDiff, JsonAndTheWriteThatFollows) {

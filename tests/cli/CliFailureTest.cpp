@@ -174,6 +174,18 @@ TEST(CliLostDevice, EndsAtTheRecordWhereTheDeviceWent) {
     EXPECT_TRUE(mentions(result.err, "last record read: 4")) << result.err;
     EXPECT_FALSE(std::filesystem::exists(folder / "d.otd"));
   }
+  // A write of the changed records cut short the same way is told in
+  // English alone: the window's end text is not printed as well.
+  SimProcess sim({"--hangup-after", "4"});
+  TestFolder folder;
+  writeFile(folder / "old.otd", gridFile(20, [](int r) { return std::vector<std::string>{"Old " + std::to_string(r)}; }));
+  writeFile(folder / "new.otd", gridFile(20, [](int r) { return std::vector<std::string>{"New " + std::to_string(r)}; }));
+  const CtlResult write =
+      runCtl(folder, {"--port", sim.linkPath(), "--changed-from", "old.otd", "write", "departments", "new.otd"});
+  EXPECT_EQ(write.exitCode, 3);
+  EXPECT_TRUE(mentions(write.err, "was lost at device record")) << write.err;
+  EXPECT_FALSE(mentions(write.err, "Операция")) << write.err;
+  EXPECT_FALSE(mentions(write.err, "Записано")) << write.err;
 }
 
 // Ctrl-C while the last record's reply is on its way: the record completes,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <regex>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -77,6 +78,9 @@ TEST(CliScan, FindsTheRegistersOnTheLine) {
     // polls cost 5 s.
     sim.sync();
     EXPECT_EQ(pollsIn(sim.trace()), c.tries) << c.name;
+    // A scan is no series: its messages are not said of one register.
+    EXPECT_FALSE(std::regex_search(result.err, std::regex("ks740ctl: register [0-9]+:"))) << c.name << "\n"
+                                                                                       << result.err;
 
     if (!c.found.empty()) {
       const QJsonObject list = report["ecr_lists"].toArray().at(0).toObject();

@@ -150,23 +150,28 @@ TEST_F(Scan, StopsAtTheFirstOrWhenToldWithTheRelease) {
     int stopAt;
     int tries;
     std::vector<ScanPoint> found;
+    // Number 1 is noise at 19200 once: a scan that ends before its second
+    // try still reports it.
+    std::vector<ScanPoint> noise;
   } cases[] = {
-      {"first found", true, 0, 2, {{19200, 2}}},
-      {"stopped before the third poll", false, 3, 2, {{19200, 2}}},
-      {"stopped before the first poll", false, 1, 0, {}},
-      {"neither", false, 0, 6, {{19200, 2}, {19200, 3}, {9600, 1}}},
+      {"first found", true, 0, 2, {{19200, 2}}, {{19200, 1}}},
+      {"stopped before the third poll", false, 3, 2, {{19200, 2}}, {{19200, 1}}},
+      {"stopped before the first poll", false, 1, 0, {}, {}},
+      {"neither", false, 0, 7, {{19200, 2}, {19200, 3}, {9600, 1}}, {}},
   };
   for (const Case& c : cases) {
     peer->trace.clear();
     Listener heard;
     heard.stopAt = c.stopAt;
     ScriptedRegisters registers(peer);
+    registers.at(19200, "01", {kNoise});
     registers.at(19200, "02", {answer("02")});
     registers.at(19200, "03", {answer("03")});
     registers.at(9600, "01", {answer("01")});
     EcrScan(1, "/dev/fake1", {{19200, 9600}, {1, 2, 3}, c.stopAtFirst}, heard, result);
     EXPECT_EQ(result.tries, c.tries) << c.name;
     EXPECT_EQ(result.found, c.found) << c.name;
+    EXPECT_EQ(result.noise, c.noise) << c.name;
     EXPECT_EQ(result.stopped, c.stopAt != 0) << c.name;
     // Whatever ended it, the line was released and closed.
     const LineTrace& line = trace();

@@ -294,6 +294,8 @@ TEST_F(TransferEngineTest, SkippedParameterWriteResetsThePortAndReleasesOnTheSer
   for (const Case& c : {Case{kService, "8:1", 20 + 1 + 1}, Case{kRegister, "2:1", 20 + 1}}) {
     SCOPED_TRACE(c.page);
     connect(c.page, {"--error-record", c.errorRecord});
+    // "1" is one of every box's values: the write's check lets the page go.
+    for (int field = 1; field <= workspace_.table(c.page).fields(); ++field) workspace_.setText(c.page, 1, field, "1");
     frontEnd_.dialogAnswers = {ErrorDialogAnswer::Skip};
     const TransferResult result = engine().write();
     sim_->sync();
@@ -490,6 +492,18 @@ TEST_F(TransferEngineTest, AWriteThatWouldCutTextsAsksFirst) {
   frontEnd_.confirmAnswer = true;
   EXPECT_EQ(engine().write().outcome, TransferOutcome::Completed);
   EXPECT_EQ(sim_->storedRecords(10).at(4), std::string(22, 'N') + ";");
+
+  // A price with a third decimal is rounded only on the operator's word too.
+  connect(0);
+  frontEnd_.interval = {true, "6", "6", "6"};
+  workspace_.setText(0, 6, 3, "12.555");
+  frontEnd_.confirmAnswer = false;
+  EXPECT_EQ(engine().write().outcome, TransferOutcome::Declined);
+  ASSERT_EQ(frontEnd_.confirmations.size(), 1u);
+  EXPECT_NE(frontEnd_.confirmations[0].find("Строка 6, столбец «Цена»: «12.555», в ЭККА — 12.56."), std::string::npos)
+      << frontEnd_.confirmations[0];
+  sim_->sync();
+  EXPECT_TRUE(sentBytes(sim_->trace()).empty());
 }
 
 // Every row of the range is encoded before the first is sent; the front ends

@@ -158,7 +158,10 @@ def diff_lines(register, differences, side):
             lines.append('%s: not known' % where)
             continue
         for field in record['fields']:
-            value = '(changed)' if field.get('password') else field[side]
+            if field.get('password'):
+                value = '(changed)'
+            else:
+                value = field[side] if field[side] is not None else '(no such field)'
             lines.append('%s %s: %s' % (where, field['name'] or 'field %d' % field['field'], value))
     return lines
 
