@@ -390,16 +390,21 @@ ExitCode CommandContext::report(const TransferRun& run, int page, const std::str
     case TransferOutcome::CompletedWithGaps:
     case TransferOutcome::GivenUp:
       return ExitCode::Failed;
-    case TransferOutcome::Aborted:
+    case TransferOutcome::Aborted: {
+      // Where it stopped: the records up to it were done.
+      const std::string where = run.result.lastRecordDone > 0
+                                    ? "; last record " + done + ": " + std::to_string(run.result.lastRecordDone)
+                                    : "";
       if (run.stoppedAnswering)
         console_.error(table + ": the register stopped answering (" +
-                       std::to_string(TerminalFrontEnd::kSilentRecords) +
-                       " records in a row without a reply); the table was not " + done + " in full");
+                       std::to_string(TerminalFrontEnd::kSilentRecords) + " records in a row without a reply)" +
+                       where + "; the table was not " + done + " in full");
       else if (run.stopped)
-        console_.error(table + ": stopped (interrupted); the table was not " + done + " in full");
+        console_.error(table + ": stopped (interrupted)" + where + "; the table was not " + done + " in full");
       else
-        console_.error(table + ": the run stopped; the table was not " + done + " in full");
+        console_.error(table + ": the run stopped" + where + "; the table was not " + done + " in full");
       return ExitCode::Failed;
+    }
     case TransferOutcome::BadInterval:
     case TransferOutcome::UnencodableRecord:
     case TransferOutcome::BadSetting:

@@ -144,11 +144,17 @@ ExitCode runScan(CommandContext& context) {
   if (const std::string journal = writeScanJournal(record); !journal.empty())
     context.console().error("the journal was not written: " + journal);
   ExitCode exit = record.result.found.empty() ? ExitCode::NoRegister : ExitCode::Done;
-  if (record.code < 0) {
+  if (record.code < 0 && record.result.tries > 0) {
+    // A line lost once the polls had begun: the scan is cut short, as any
+    // run whose device goes.
+    context.console().error("the scan of " + context.portName() + " was cut short after " +
+                            std::to_string(record.result.tries) +
+                            " polls: the device went away or could not be opened again");
+    exit = ExitCode::Failed;
+  } else if (record.code < 0) {
+    // A port that would not open: no register answers.
     context.console().error("cannot scan " + context.portName() + ": " + EcrLastErrorText());
-    // A port that would not open: no register answers. A line lost once the
-    // polls had begun: the scan is cut short, as any run whose device goes.
-    exit = record.result.tries == 0 ? ExitCode::NoRegister : ExitCode::Failed;
+    exit = ExitCode::NoRegister;
   } else if (record.result.stopped) {
     exit = ExitCode::Failed;
   }

@@ -108,6 +108,7 @@ TEST(CliInterrupt, StopsALongWriteAfterTheCurrentRecord) {
   while (written < 10000 && stored.at(written + 1) == encodedRow(kArticles, row(written + 1))) ++written;
   EXPECT_GE(written, 20);
   EXPECT_LT(written, 10000);
+  EXPECT_TRUE(mentions(result.err, "last record written: " + std::to_string(written) + ";")) << result.err;
   for (int r = written + 1; r <= 10000; ++r)
     ASSERT_EQ(stored.at(r), clearedRecord(kArticles, r)) << "record " << r << " after the stop";
   const Bytes sent = sentBytes(sim.trace());

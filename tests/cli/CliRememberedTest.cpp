@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <numeric>
 
 #include "tests/cli/CtlProcess.h"
 #include "tests/cli/TableTexts.h"
@@ -81,18 +82,25 @@ TEST(CliRemembered, SurvivesARestartOfTheTool) {
 TEST(CliRemembered, FailedRecordsAreForgotten) {
   TestFolder folder;
   writeFile(folder / "d.otd", departments());
+  std::filesystem::path firstDevice;
   {
     SimProcess sim({"--link", folder / "line", "--error-record", "10:5"});
+    firstDevice = std::filesystem::canonical(folder / "line");
     const CtlResult failed =
         runCtl(folder, {"--port", folder / "line", "--on-error=skip", "write", "departments", "d.otd"});
     ASSERT_EQ(failed.exitCode, 1) << failed.err;
   }
   // The same line, a fresh register: the tool cannot tell, and sends only
-  // what it does not know to be there.
+  // what it does not know to be there. The copy belongs to the device: when
+  // the system gives the new register another pseudo-terminal (another test
+  // may hold the old one), nothing is known and everything is sent.
   SimProcess sim({"--link", folder / "line"});
+  const bool sameDevice = std::filesystem::canonical(folder / "line") == firstDevice;
   const CtlResult again = changedWrite(folder, folder / "line", "d.otd");
   ASSERT_EQ(again.exitCode, 0) << again.err;
-  EXPECT_EQ(sentSince(sim), std::vector<int>{5});
+  std::vector<int> everyRecord(20);
+  std::iota(everyRecord.begin(), everyRecord.end(), 1);
+  EXPECT_EQ(sentSince(sim), sameDevice ? std::vector<int>{5} : everyRecord);
 }
 
 TEST(CliRemembered, KeptPerRegisterAndPerDevice) {

@@ -128,6 +128,8 @@ TEST(CliScan, RefusedOrCutScansSayWhatHappened) {
     EXPECT_EQ(report["outcome"].toString().toStdString(), c.outcome) << c.name;
     EXPECT_EQ(report["tries"].toInt(-1), c.tries) << c.name;
     EXPECT_EQ(foundText(report), c.found) << c.name;
+    // ks740ctl speaks English: no text of the window's (Cyrillic in UTF-8).
+    EXPECT_EQ(result.err.find('\xD0'), std::string::npos) << c.name << "\n" << result.err;
   }
 }
 

@@ -136,6 +136,20 @@ class ScanDialogTest : public QObject {
     QVERIFY2(dialog.progressLabel()->text().startsWith("Поиск прерван: "), qPrintable(dialog.progressLabel()->text()));
     QVERIFY(dialog.connectButton()->isEnabled());
   }
+
+  // A line full of noise keeps the dialog's noise line short: the numbers of
+  // each speed as a list such as --ecr takes.
+  void noiseIsListedPerSpeedAsRanges() {
+    ScanDialog dialog(QStringLiteral("COM1"), [](ScanListener& listener, ScanResult& result) {
+      for (int32_t number = 1; number <= 60; ++number) listener.noise({56000, number}, true);
+      listener.noise({9600, 7}, true);
+      result.tries = 61;
+      return int32_t(0);
+    });
+    dialog.runScan();
+    const QString text = dialog.noiseLabel()->text();
+    QVERIFY2(text.endsWith(QStringLiteral("9600 бит/с: 7; 56000 бит/с: 1-60")), qPrintable(text));
+  }
 };
 
 QTEST_MAIN(ScanDialogTest)
