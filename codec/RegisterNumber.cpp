@@ -6,7 +6,7 @@ namespace ks {
 
 std::optional<std::string> registerNumber(FieldRuleKind kind, std::string_view cell) {
   if (kind != FieldRuleKind::Price && kind != FieldRuleKind::Quantity) return std::nullopt;
-  const int decimals = kind == FieldRuleKind::Price ? 2 : 3;
+  const int decimals = decimalsOf(FieldRule{kind, 0});
   if (cell.empty()) return decimals == 2 ? "0.00" : "0.000";
   return formatDecimalText(cell, decimals);
 }

@@ -1,7 +1,7 @@
 #include "transfer/CutFields.h"
 
-#include "codec/DecimalFormat.h"
 #include "codec/FieldLoss.h"
+#include "codec/RegisterNumber.h"
 
 namespace ks {
 
@@ -19,7 +19,7 @@ CutFields findCutFields(const TableWorkspace& workspace, int page, const WritePl
       CutField field{row, int(i) + 1, rules[i].width, int(text.size()), {}, {}};
       if (loss == FieldLoss::Rounded) {
         field.number = text;
-        field.roundedTo = *formatDecimalText(text, decimalsOf(rules[i]));
+        field.roundedTo = *registerNumber(rules[i].kind, text);
       }
       cut.listed.push_back(std::move(field));
     }
