@@ -1,6 +1,7 @@
 #include "link/PortLock.h"
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <string_view>
 
@@ -14,6 +15,23 @@ constexpr std::string_view kLockFolders[] = {"/var/lock", "/etc/locks",  "/var/s
 
 }  // namespace
 
+// The one name of the device a port name stands for, so that its lock file
+// has the name every other program uses for that device, whatever name it
+// was given by: a symbolic link (the names under /dev/serial/, which the
+// system keeps pointing at the adapter they name, or any other) is followed,
+// "." and ".." and doubled slashes are taken out. A name without a folder
+// ("ttyUSB0") is, as for QSerialPort, one under /dev, unless it is a link
+// in the current folder.
+std::string deviceNode(const std::string& device) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const bool path = device.starts_with('/') || device.starts_with("./") || device.starts_with("../");
+  const fs::path given = path || fs::is_symlink(device, error) ? fs::path(device) : fs::path("/dev") / device;
+  fs::path node = fs::canonical(given, error);
+  if (error) node = fs::weakly_canonical(given, error);
+  return error || node.empty() ? device : node.string();
+}
+
 std::string portLockFileName(const std::string& device) {
   std::string name = device.rfind("/dev/", 0) == 0 ? device.substr(5) : device;
   for (char& c : name)
@@ -21,8 +39,8 @@ std::string portLockFileName(const std::string& device) {
   return "LCK.." + name;
 }
 
-std::optional<long> portLockHolder(const std::string& device) {
-  const std::string name = portLockFileName(device);
+// The process id in the lock file `name`, in the first folder that has one.
+static std::optional<long> holderOfLockFile(const std::string& name) {
   for (std::string_view folder : kLockFolders) {
     std::ifstream file(std::string(folder) + "/" + name);
     if (!file) continue;
@@ -34,6 +52,15 @@ std::optional<long> portLockHolder(const std::string& device) {
     return std::nullopt;
   }
   return std::nullopt;
+}
+
+std::optional<long> portLockHolder(const std::string& device) {
+  // Under the device's own name first: that is where every program that
+  // follows links (this one included) takes its lock.
+  const std::string node = deviceNode(device);
+  if (const auto holder = holderOfLockFile(portLockFileName(node))) return holder;
+  if (node == device) return std::nullopt;
+  return holderOfLockFile(portLockFileName(device));
 }
 
 }  // namespace ks

@@ -8,9 +8,16 @@
 
 namespace ks {
 
+// The one name of the device a port name stands for (links followed, "."
+// and ".." taken out; a name without a folder is one under /dev), so that
+// its lock file has the name every other program uses for that device.
+std::string deviceNode(const std::string& device);
+
 // The process id written in the lock file of `device` (the path given to the
 // port), when there is such a file with a number in it; nullopt otherwise.
-// Looks where QSerialPort puts its lock files, under the name it gives them.
+// Looks where QSerialPort puts its lock files, under the name it gives them:
+// that of the device the name leads to, then (a program that opened the
+// port by a link's own name) that of the name as given.
 std::optional<long> portLockHolder(const std::string& device);
 
 // The lock file's name for `device`: "/dev/ttyUSB0" gives "LCK..ttyUSB0",

@@ -38,23 +38,6 @@ QSerialPort::Parity qtParity(Parity parity) {
   return QSerialPort::NoParity;
 }
 
-// The one name of the device a port name stands for, so that its lock file
-// has the name every other program uses for that device, whatever name it
-// was given by: a symbolic link (the names under /dev/serial/, which the
-// system keeps pointing at the adapter they name, or any other) is followed,
-// "." and ".." and doubled slashes are taken out. A name without a folder
-// ("ttyUSB0") is, as for QSerialPort, one under /dev, unless it is a link
-// in the current folder.
-std::string deviceNode(const std::string& device) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const bool path = device.starts_with('/') || device.starts_with("./") || device.starts_with("../");
-  const fs::path given = path || fs::is_symlink(device, error) ? fs::path(device) : fs::path("/dev") / device;
-  fs::path node = fs::canonical(given, error);
-  if (error) node = fs::weakly_canonical(given, error);
-  return error || node.empty() ? device : node.string();
-}
-
 bool isSystemText(const QString& text, int error) { return text == qt_error_string(error); }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QEventLoop>
 #include <QTimer>
 #include <unistd.h>
@@ -170,6 +172,27 @@ TEST_F(RealLine, SecondOpenOfTheSamePortIsRefused) {
   // The first opening is still there to be closed, and then the port is free.
   EXPECT_EQ(EcrClosePort(1), 1);
   EXPECT_EQ(EcrOpenPort(1, 19200), 1);
+}
+
+// Named by a link (a /dev/serial/by-id name, a link of KS740_PORTS) or by a
+// roundabout path, a busy port names its holder as under its own name.
+TEST_F(RealLine, ABusyPortNamesItsHolderWhateverNameLeadsToIt) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("ks740-link-test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path link = folder / "ecr";
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(pty.slavePath(), link);
+  ASSERT_EQ(EcrOpenPort(1, 19200), 1);
+  const std::filesystem::path slave(pty.slavePath());
+  for (const std::string name : {link.string(), (slave.parent_path() / ".." / "pts" / slave.filename()).string()}) {
+    SCOPED_TRACE(name);
+    setenv("KS740_PORTS", name.c_str(), 1);
+    EXPECT_EQ(EcrOpenPort(1, 19200), -3);
+    EXPECT_EQ(EcrLastErrorText(),
+              "Порт " + name + " занят другой программой (процесс " + std::to_string(getpid()) + ")");
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(RealLine, MissingDeviceGivesMinus3WithTheSystemsText) {
