@@ -26,6 +26,11 @@ int panelRegisterNumber(const QStringList& items, const QString& text) {
   return panelPosition(items, text) + 1;
 }
 
+QString registerNumberRefusal(const QStringList& items, const QString& text) {
+  if (panelRegisterNumber(items, text) != 0) return {};
+  return QStringLiteral("Номер кассы «%1» не подходит: введите число от 1 до 99.").arg(text.trimmed());
+}
+
 QString openFailureText(int result, int port, int speed, const QString& systemText) {
   if (result == -1)
     return QStringLiteral("Порт не выбран: выберите в списке порт от COM1 до COM9.");

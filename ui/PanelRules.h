@@ -22,6 +22,10 @@ int panelSpeed(const QString& text);
 // chosen item's position + 1, and 0 for other typed text.
 int panelRegisterNumber(const QStringList& items, const QString& text);
 
+// Why ComboBox3's text names no register (panelRegisterNumber gives 0), for
+// the operator, naming the numbers allowed; empty when it names one.
+QString registerNumberRefusal(const QStringList& items, const QString& text);
+
 // The text of the "Ошибка подключения" box for a failed EcrOpenPort: the
 // link's own refusals (-1 port number, -2 speed) in plain words, every other
 // failure with the system's text of what went wrong.

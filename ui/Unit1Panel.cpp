@@ -145,6 +145,12 @@ void TForm1::Button5Click() {
     disconnectPort();
     return;
   }
+  // A typing slip in the register number is not a register that is absent.
+  if (const QString refusal = registerNumberRefusal(itemsOf(ComboBox3), ComboBox3->currentText());
+      !refusal.isEmpty()) {
+    dialogs_->messageBox(refusal, QStringLiteral("Ошибка подключения"), DialogIcon::Information, DialogButtons::Ok);
+    return;
+  }
   const int port = panelPort();
   EcrClosePort(port);
   // After a probe that found no register the port stays open while the

@@ -202,6 +202,24 @@ class ConnectionPanelTest : public QObject {
     QVERIFY(contains(sentSinceCleared(), pollOf('0', '7')));
     QVERIFY(dialogs->shown.empty());
   }
+
+  // A number no register can have is a typing slip, said as such before the
+  // port is opened, not "Касса не обнаружена".
+  void registerNumberOutsideTheRangeIsRefused() {
+    start({"--ecr", "1"});
+    const char* const typed[] = {"0", "100", "abc", "-1", ""};
+    for (const char* text : typed) {
+      form->ComboBox3->setEditText(text);
+      click(form->Button5);
+      QVERIFY(!dialogs->shown.empty());
+      QCOMPARE(dialogs->shown.back().text,
+               QString("Номер кассы «%1» не подходит: введите число от 1 до 99.").arg(text));
+      QCOMPARE(dialogs->shown.back().caption, QString("Ошибка подключения"));
+      expectNotConnected(0);
+    }
+    QCOMPARE(dialogs->shown.size(), std::size(typed));
+    QVERIFY(sentSinceCleared().empty());
+  }
 };
 
 QTEST_MAIN(ConnectionPanelTest)
