@@ -323,7 +323,9 @@ void CommandContext::reportEngineMessages(const std::vector<std::string>& shown,
     restated.push_back(end);
     if (operation == Operation::Write && (work_->copy || options_.changed)) restated.push_back(end + "\n" + counts);
   }
-  if (const auto& lost = run.result.lost) restated.push_back(messages::connectionLost(lost->record, lost->reason));
+  if (const auto& lost = run.result.lost)
+    restated.push_back(messages::connectionLost(kinds[int(operation)], lost->record,
+                                                int(run.result.transferred.size()), lost->reason));
   for (const std::string& text : shown)
     if (std::find(restated.begin(), restated.end(), text) == restated.end()) console_.error(text);
 }

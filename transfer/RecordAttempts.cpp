@@ -77,9 +77,12 @@ bool RecordAttempts::retryAfterDialog(int record, bool stopAfterSkip) {
   if (state_.abortRequested) return false;
   frontEnd_.showErrorDialog({record, cause_});
   // Closed on a device that is gone: every record after this one would
-  // bring the dialog back at once, so the transfer ends here.
-  if (cause_ == FailureCause::PortGone && !state_.skipRequested && !state_.retryRequested)
+  // bring the dialog back at once, so the transfer ends here, as one whose
+  // line was lost (not as one the operator stopped).
+  if (cause_ == FailureCause::PortGone && !state_.skipRequested && !state_.retryRequested) {
     state_.abortRequested = true;
+    lost_ = LostConnection{record, EcrLastErrorText()};
+  }
   if (state_.skipRequested) {
     state_.skipRequested = false;
     if (reopenPort(record) && stopAfterSkip) EcrStop();

@@ -93,7 +93,7 @@ bool TransferEngine::beginReadOrWrite() {
 
 TransferResult TransferEngine::readParameters(int page) {
   if (!readParameterPage(page)) {
-    if (attempts_.lost()) return endLostConnection(page, false, false);
+    if (attempts_.lost()) return endLostConnection(page, TransferKind::Read, false, false);
     return ended(TransferOutcome::GivenUp, attempts_.givenUp());
   }
   transferred_.push_back(1);
@@ -151,7 +151,7 @@ TransferResult TransferEngine::runGridTransfer(int page, const TransferRange& ra
   frontEnd_.setProgressPosition(0);
   const int lastDone = runRecords(page, range, true, step);
   if (attempts_.lost()) {
-    TransferResult result = endLostConnection(page, true, true);
+    TransferResult result = endLostConnection(page, kind, true, true);
     result.lastRecordDone = lastDone;
     return result;
   }
@@ -190,7 +190,7 @@ TransferResult TransferEngine::clearPage(int page) {
   });
   TransferResult result;
   if (attempts_.lost()) {
-    result = endLostConnection(page, true, true);
+    result = endLostConnection(page, TransferKind::Clear, true, true);
     result.givenUp = refused;
   } else {
     const bool aborted = state_.abortRequested;
@@ -242,12 +242,12 @@ void TransferEngine::finishTransfer(int page, const std::string& message, bool u
   if (grid) frontEnd_.setTopRow(page, 1);
 }
 
-TransferResult TransferEngine::endLostConnection(int page, bool unlockPageControl, bool grid) {
+TransferResult TransferEngine::endLostConnection(int page, TransferKind kind, bool unlockPageControl, bool grid) {
   const LostConnection lost = *attempts_.lost();
   state_.ecrNumber = -1;
   state_.abortRequested = false;
   frontEnd_.connectionLost(lost.reason);
-  const std::string message = messages::connectionLost(lost.record, lost.reason);
+  const std::string message = messages::connectionLost(kind, lost.record, int(transferred_.size()), lost.reason);
   if (grid)
     finishTransfer(page, message, unlockPageControl);
   else

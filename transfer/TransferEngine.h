@@ -135,7 +135,7 @@ class TransferEngine {
   void finishTransfer(int page, const std::string& message, bool unlockPageControl);
   // The end of a transfer whose port could not be opened again: the
   // connection is over, then the one message that says where and why.
-  TransferResult endLostConnection(int page, bool unlockPageControl, bool grid);
+  TransferResult endLostConnection(int page, TransferKind kind, bool unlockPageControl, bool grid);
   TransferResult outcome(bool aborted, const std::vector<int>& givenUp) const;
   void noteInCopy(int page, bool done, const std::string& text);
   TransferResult refuseUnencodable(const RecordEncodingProblem& problem);

@@ -35,7 +35,7 @@ TransferResult TransferEngine::writeParameters(int page) {
     return result;
   }
   if (!writeParameterPage(page)) {
-    if (attempts_.lost()) return endLostConnection(page, false, false);
+    if (attempts_.lost()) return endLostConnection(page, TransferKind::Write, false, false);
     TransferResult result = endedAs(TransferOutcome::GivenUp);
     result.givenUp = attempts_.givenUp();
     return result;

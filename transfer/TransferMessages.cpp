@@ -172,9 +172,10 @@ std::string transferEnd(TransferKind kind, bool aborted, const std::vector<int>&
   return "Операция завершена с ошибками.\n" + gaps;
 }
 
-std::string connectionLost(int record, const std::string& reason) {
-  return "Операция прервана: связь с ЭККА потеряна на записи " + std::to_string(record) + ".\n" + reason +
-         "\nПроверьте подключение и подключитесь снова.";
+std::string connectionLost(TransferKind kind, int record, int done, const std::string& reason) {
+  static const char* const transferred[] = {"Прочитано записей: ", "Записано записей: ", "Очищено записей: "};
+  return "Операция прервана: связь с ЭККА потеряна на записи " + std::to_string(record) + ".\n" + reason + "\n" +
+         transferred[int(kind)] + std::to_string(done) + ".\nПроверьте подключение и подключитесь снова.";
 }
 
 std::string recordFailure(const RecordFailure& failure) {

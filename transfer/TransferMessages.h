@@ -70,9 +70,10 @@ std::string changedRecordsSent(int sent, int unchanged, int notKnown = 0);
 // that was stopped also lists the records it could not clear.)
 std::string transferEnd(TransferKind kind, bool aborted, const std::vector<int>& givenUp);
 
-// The end of a transfer whose port could not be opened again: the record
-// reached, the device and what the system said.
-std::string connectionLost(int record, const std::string& reason);
+// The end of a transfer whose port is gone: the record reached, the device
+// and what the system said, and how many records were transferred (`done`)
+// before.
+std::string connectionLost(TransferKind kind, int record, int done, const std::string& reason);
 
 // The error dialog's line under its label: the record and why it failed.
 std::string recordFailure(const RecordFailure& failure);

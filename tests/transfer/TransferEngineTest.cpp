@@ -199,12 +199,13 @@ TEST_F(TransferEngineTest, APulledAdapterEndsTheTransferWithOneMessage) {
   struct Case {
     const char* name;
     TransferResult (TransferEngine::*operation)();
+    TransferKind kind;
     int dialogs;
     ErrorDialogAnswer answer;
   };
-  const Case cases[] = {{"read", &TransferEngine::read, 1, ErrorDialogAnswer::Skip},
-                        {"write", &TransferEngine::write, 1, ErrorDialogAnswer::Skip},
-                        {"clear", &TransferEngine::clear, 0, ErrorDialogAnswer::Skip}};
+  const Case cases[] = {{"read", &TransferEngine::read, TransferKind::Read, 1, ErrorDialogAnswer::Skip},
+                        {"write", &TransferEngine::write, TransferKind::Write, 1, ErrorDialogAnswer::Skip},
+                        {"clear", &TransferEngine::clear, TransferKind::Clear, 0, ErrorDialogAnswer::Skip}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     connect(kDepartments, {"--hangup-after", "4"});
@@ -222,7 +223,7 @@ TEST_F(TransferEngineTest, APulledAdapterEndsTheTransferWithOneMessage) {
     }
     EXPECT_TRUE(pauses_.empty());
     ASSERT_EQ(frontEnd_.messages.size(), 1u);
-    EXPECT_EQ(message(0), messages::connectionLost(5, result.lost->reason));
+    EXPECT_EQ(message(0), messages::connectionLost(c.kind, 5, 4, result.lost->reason));
     EXPECT_NE(result.lost->reason.find(sim_->linkPath()), std::string::npos) << result.lost->reason;
     EXPECT_EQ(frontEnd_.lostConnections, std::vector<std::string>{result.lost->reason});
     EXPECT_EQ(state_.ecrNumber, -1);
@@ -235,18 +236,23 @@ TEST_F(TransferEngineTest, APulledAdapterEndsTheTransferWithOneMessage) {
 }
 
 // The dialog for a device that is gone, closed or ended: the transfer ends
-// there; the dialog does not come back for each of the records after it.
+// there, the dialog does not come back for each of the records after it, and
+// the end says the line was lost and how many records were done, not what a
+// Stop says.
 TEST_F(TransferEngineTest, ClosingTheDialogOfAGoneDeviceEndsTheTransfer) {
+  const std::pair<TransferResult (TransferEngine::*)(), TransferKind> operations[] = {
+      {&TransferEngine::read, TransferKind::Read}, {&TransferEngine::write, TransferKind::Write}};
   for (ErrorDialogAnswer answer : {ErrorDialogAnswer::CloseBox, ErrorDialogAnswer::Abort}) {
-    for (TransferResult (TransferEngine::*operation)() : {&TransferEngine::read, &TransferEngine::write}) {
+    for (const auto& [operation, kind] : operations) {
       connect(kDepartments, {"--hangup-after", "4"});
       frontEnd_.dialogAnswers = {answer};
       TransferEngine run = engine();
       const TransferResult result = (run.*operation)();
-      EXPECT_EQ(result.outcome, TransferOutcome::Aborted);
+      EXPECT_EQ(result.outcome, TransferOutcome::DeviceLost);
       EXPECT_EQ(frontEnd_.errorDialogs, 1);
       EXPECT_EQ(result.lastRecordDone, 4);
-      EXPECT_EQ(message(0), messages::kAborted);
+      ASSERT_TRUE(result.lost);
+      EXPECT_EQ(message(0), messages::connectionLost(kind, 5, 4, result.lost->reason));
       EXPECT_EQ(EcrDeviceLost(), 1);
     }
   }
