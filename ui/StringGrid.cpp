@@ -9,7 +9,6 @@
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 
-#include "ui/FieldWidthDelegate.h"
 #include "ui/WindowFont.h"
 
 namespace ks {
@@ -39,7 +38,6 @@ StringGrid::StringGrid(TableWorkspace& workspace, int page, QWidget* parent)
   const TableInfo& info = tableInfo(page);
   setObjectName(QString::fromUtf8(info.controlName));
   setModel(&model_);
-  setItemDelegate(new FieldWidthDelegate(page, this));
   setShowGrid(true);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include "tests/ui/ScriptedDialogs.h"
-#include "ui/FieldWidthDelegate.h"
 #include "ui/GridEditor.h"
 #include "ui/StringGrid.h"
 #include "ui/Unit1.h"
@@ -290,9 +289,9 @@ void GridEditingTest::lockedGridTakesNoEdits() {
   QCOMPARE(QGuiApplication::clipboard()->text(), q("1"));
 }
 
-// A name is stopped at its field's width as it is typed or pasted; the
-// heading's hint gives the width. A longer text that came from a file stays
-// whole in the editor and may be shortened.
+// A name longer than its field's width is refused when it is committed or
+// pasted onto the grid; the heading's hint gives the width. A longer text
+// that came from a file stays until it is shortened.
 void GridEditingTest::textsStopAtTheFieldWidth() {
   QVERIFY(!type(kOperators, 1, 2, "Бухгалтер1"));
   QCOMPARE(cell(kOperators, 1, 2), QString());
@@ -308,15 +307,6 @@ void GridEditingTest::textsStopAtTheFieldWidth() {
 
   set(kOperators, 3, 2, "Бухгалтерія");  // as loaded from a file
   QVERIFY(type(kOperators, 3, 2, "Бухгалтер"));
-  // The editor takes the longer text whole and stops typing at its length,
-  // or at the width.
-  FieldWidthDelegate delegate(kOperators, nullptr);
-  QLineEdit editor;
-  delegate.setEditorData(&editor, grid(kOperators).model()->index(2, 1));
-  QCOMPARE(editor.text(), q("Бухгалтер"));
-  QCOMPARE(editor.maxLength(), 9);
-  delegate.setEditorData(&editor, grid(kOperators).model()->index(0, 1));
-  QCOMPARE(editor.maxLength(), 8);
 }
 
 QTEST_MAIN(GridEditingTest)

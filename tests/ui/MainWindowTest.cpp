@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "tests/ui/ScriptedDialogs.h"
@@ -293,6 +295,49 @@ class MainWindowTest : public QObject {
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(form->workspace().text(1, 1, 2), cp1251("Ёж 1"));
     QCOMPARE(dialogs->shown.size(), size_t(1));
+  }
+
+  // A text longer than its field, pasted into an open editor or typed past
+  // the width, stays whole in the editor; Return refuses it with the grid
+  // paste's reason and opens the editor again, the cursor on the first
+  // character beyond the field. Nothing is cut without a word.
+  void aTextLongerThanItsFieldIsRefusedWhole() {
+    showActive();
+    form->PageControl1->setCurrentIndex(1);
+    StringGrid* operators = form->StringGrid2;
+    operators->setFocus();
+    const QString longName = QString::fromUtf8("Бухгалтерія");  // the name field holds 8
+    const struct {
+      const char* how;
+      std::function<void(QLineEdit*)> enter;
+    } ways[] = {
+        {"pasted", [&](QLineEdit* editor) {
+           QGuiApplication::clipboard()->setText(longName);
+           QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+           QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"typed", [&](QLineEdit* editor) { QTest::keyClicks(editor, longName); }},
+    };
+    for (const auto& way : ways) {
+      const size_t before = dialogs->shown.size();
+      operators->setCurrentIndex(operators->model()->index(1, 1));
+      QTest::keyClick(operators, Qt::Key_F2);
+      auto* editor = qobject_cast<QLineEdit*>(qApp->focusWidget());
+      QVERIFY2(editor, way.how);
+      way.enter(editor);
+      QCOMPARE(editor->text(), longName);
+      QTest::keyClick(editor, Qt::Key_Return);
+      QTRY_COMPARE(dialogs->shown.size(), before + 1);
+      QCOMPARE(dialogs->shown.back().text,
+               QString("В поле не более 8 знаков: ЭККА не примет больше. Прежний текст оставлен."));
+      QCOMPARE(form->workspace().text(1, 2, 2), std::string());
+      QTRY_VERIFY(qobject_cast<QLineEdit*>(qApp->focusWidget()));
+      editor = qobject_cast<QLineEdit*>(qApp->focusWidget());
+      QCOMPARE(editor->text(), longName);
+      QCOMPARE(editor->cursorPosition(), 8);
+      QTest::keyClick(editor, Qt::Key_Escape);
+      QTRY_COMPARE(qApp->focusWidget(), static_cast<QWidget*>(operators));
+    }
   }
 
   // A tab read from a file or the register shows as ␉; Return on the cell
