@@ -9,6 +9,7 @@ namespace {
 
 // The columns of Qt's file model: name, size, type, date modified.
 constexpr int kSizeColumn = 1;
+constexpr int kTypeColumn = 2;
 constexpr int kDateColumn = 3;
 
 // "500 байт", "1,5 кБ", "1,2 МБ": one decimal, powers of 1024 with the
@@ -26,6 +27,8 @@ QVariant DefaultLocaleFileModel::data(const QModelIndex& index, int role) const 
   if (files && role == Qt::DisplayRole) {
     const QModelIndex entry = mapToSource(index);
     if (index.column() == kSizeColumn && !files->isDir(entry)) return sizeText(files->size(entry));
+    // Qt's Russian texts name a folder under a context this Qt no longer asks.
+    if (index.column() == kTypeColumn && files->isDir(entry)) return QStringLiteral("Папка");
     if (index.column() == kDateColumn) return QLocale().toString(files->lastModified(entry), QLocale::ShortFormat);
   }
   return QIdentityProxyModel::data(index, role);

@@ -13,8 +13,8 @@ class DefaultLocaleFileModel : public QIdentityProxyModel {
   using QIdentityProxyModel::QIdentityProxyModel;
 
   // The size of a file and the date of any entry in QLocale() ("1,5 кБ",
-  // "01.03.2024 14:05"); every other column, role and the folders' empty
-  // size as the file model has them.
+  // "01.03.2024 14:05"), a folder's type as "Папка"; every other column,
+  // role and the folders' empty size as the file model has them.
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 };
 

@@ -6,6 +6,8 @@
 #include <QSpacerItem>
 #include <algorithm>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +94,14 @@ std::optional<QString> runFileDialog(QWidget* owner, const FileDialogRequest& re
   // Russian like the window's, whatever the session's language.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setProxyModel(new DefaultLocaleFileModel(&dialog));
+  // The detail columns are sized for English texts; Russian dates and types
+  // are longer and would be cut. Each folder shown sizes them to what it holds.
+  auto* files = dialog.findChild<QFileSystemModel*>();
+  auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (files && details)
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, details, [details] {
+      for (int column = 1; column < details->model()->columnCount(); ++column) details->resizeColumnToContents(column);
+    });
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst();

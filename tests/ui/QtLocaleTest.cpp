@@ -29,7 +29,8 @@ class QtLocaleTest : public QObject {
     QCOMPARE(QLocale().toString(QDate(2024, 3, 1), QLocale::ShortFormat), QString("01.03.2024"));
   }
 
-  // What the open dialog lists for files of 500 and 1 536 bytes.
+  // What the open dialog lists for files of 500 and 1 536 bytes and a
+  // folder: sizes, dates and types in Russian, none of them cut.
   void fileDialogSizesAndDates() {
     const std::vector<std::pair<QString, qint64>> files{{"small.art", 500}, {"prices.art", 1536}};
     QTemporaryDir folder;
@@ -39,7 +40,9 @@ class QtLocaleTest : public QObject {
       file.write(QByteArray(bytes, 'x'));
     }
 
+    QVERIFY(QDir(folder.path()).mkdir("old"));
     QStringList sizes, dates;
+    QString folderType;
     QTimer::singleShot(0, this, [&] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       QVERIFY(dialog);
@@ -56,6 +59,16 @@ class QtLocaleTest : public QObject {
         sizes << entry.siblingAtColumn(1).data().toString();
         dates << entry.siblingAtColumn(3).data().toString();
       }
+      const QModelIndex old = shown->mapFromSource(model->index(folder.filePath("old")));
+      folderType = old.siblingAtColumn(2).data().toString();
+      // Every detail column is as wide as its texts.
+      QVERIFY(QTest::qWaitFor([&] {
+        for (int column = 1; column <= 3; ++column)
+          for (const QModelIndex& row : {old, shown->mapFromSource(model->index(folder.filePath("prices.art")))})
+            if (view->columnWidth(column) < view->fontMetrics().horizontalAdvance(row.siblingAtColumn(column).data().toString()))
+              return false;
+        return true;
+      }));
       dialog->reject();
     });
     QtUserDialogs dialogs(nullptr);
@@ -66,6 +79,7 @@ class QtLocaleTest : public QObject {
     QVERIFY(!dialogs.openFileName(request));
 
     QCOMPARE(sizes, (QStringList{"500 байт", "1,5 кБ"}));
+    QCOMPARE(folderType, QString("Папка"));
     const QDateTime modified = QFileInfo(folder.filePath("prices.art")).lastModified();
     QCOMPARE(dates.at(1), modified.toString("dd.MM.yyyy HH:mm"));
   }
