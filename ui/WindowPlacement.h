@@ -5,7 +5,9 @@
 // operator passwords is never written here: its owner's lines stay as they
 // are. A place kept there by an earlier version is read (only read) while
 // the window's own file has none. A place that no screen shows any more is
-// brought back onto one.
+// brought back onto one. When Qt refuses what it kept (another screen
+// size), the window still takes its maximised state and its kept size, made
+// to fit the screen.
 
 class QWidget;
 

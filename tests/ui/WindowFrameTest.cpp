@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <memory>
 #include <numeric>
@@ -155,6 +156,26 @@ class WindowFrameTest : public QObject {
     TForm1 third;
     QVERIFY(restoreWindowPlacement(third));
     QCOMPARE(third.size(), size);
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+
+  // Qt refuses a kept geometry (another screen): the window still opens
+  // maximised when it was, at its kept size made to fit the screen.
+  void placementWithoutQtsGeometry() {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    {
+      QSettings kept(config.filePath("ks740cfg/window.conf"), QSettings::IniFormat);
+      kept.setValue("Window/Geometry", QByteArray("not Qt's"));
+      kept.setValue("Window/Size", QSize(20000, 15000));
+      kept.setValue("Window/Maximized", true);
+    }
+    TForm1 next;
+    QVERIFY(restoreWindowPlacement(next));
+    QVERIFY(next.windowState() & Qt::WindowMaximized);
+    const QSize room = next.screen()->availableGeometry().size();
+    QVERIFY2(next.width() <= room.width() && next.height() <= room.height(),
+             qPrintable(QString("%1x%2").arg(next.width()).arg(next.height())));
     qunsetenv("XDG_CONFIG_HOME");
   }
 
