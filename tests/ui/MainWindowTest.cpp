@@ -306,7 +306,7 @@ class MainWindowTest : public QObject {
     form->PageControl1->setCurrentIndex(1);
     StringGrid* operators = form->StringGrid2;
     operators->setFocus();
-    const QString longName = QString::fromUtf8("Бухгалтерія");  // the name field holds 8
+    const QString longName = QStringLiteral("Accountant1");  // the name field holds 8
     const struct {
       const char* how;
       std::function<void(QLineEdit*)> enter;
