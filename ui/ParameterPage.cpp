@@ -65,8 +65,9 @@ void ParameterPage::commit(int field, const QString& text) {
   // (read or loaded so) may be mended step by step, and a box may be emptied
   // on the way to a new number; the write checks it.
   const auto bad = checkParameterBox(page_, field, *accepted.bytes);
-  if (bad && bad->kind != ParameterProblem::Kind::Empty &&
-      !checkParameterBox(page_, field, workspace_.text(page_, 1, field))) {
+  const auto before = checkParameterBox(page_, field, workspace_.text(page_, 1, field));
+  const bool keptRuleBefore = !before || before->kind == ParameterProblem::Kind::Empty;
+  if (bad && bad->kind != ParameterProblem::Kind::Empty && keptRuleBefore) {
     show(field);
     emit editRefused(QStringLiteral("В поле «%1» — целое число: %2. Прежний текст оставлен.")
                          .arg(QString::fromUtf8(tableInfo(page_).boxes.at(size_t(field - 1)).label),

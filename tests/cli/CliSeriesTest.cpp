@@ -268,7 +268,7 @@ TEST_F(Series, CtrlCJournalsTheRegistersNotReached) {
 // stdout name their register.
 TEST_F(Series, OutcomesSayWhatHappened) {
   start({"--ecr", "1,2"});
-  const CtlResult probe = run({"--ecr", "1,2", "--baud", "1234", "--json", "probe"});
+  const CtlResult probe = runCtl(folder, {"--port", sim->linkPath(), "--ecr", "1,2", "--baud", "1234", "--json", "probe"});
   EXPECT_EQ(probe.exitCode, 2) << probe.err;
   EXPECT_FALSE(says(probe, "did not answer")) << probe.err;
   EXPECT_TRUE(says(probe, "register 1: refused")) << probe.err;
