@@ -18,12 +18,15 @@ std::string groupedNumberText(const std::string& value, bool bothMarks) {
   const std::string advice =
       "; save the prices and quantities without thousands separators (a number format without grouping, 0 or "
       "0.00, or the column as Text)";
-  const std::string both = "the other numbers use both \".\" and \",\" as the decimal mark";
+  // A grouping mark in one number makes the other mark the decimal one.
+  const std::string both =
+      "the numbers of the file disagree on which of \".\" and \",\" is the decimal mark (a mark that groups "
+      "thousands in one number is the decimal mark in another)";
   if (const auto readings = CsvNumbers::ambiguousReadings(QString::fromStdString(value)))
     return "\"" + unseenAsCodes(value) + "\" could be " + readings->grouped.toStdString() + " or " +
            readings->decimal.toStdString() + " (a thousands separator or a decimal mark)" +
            (bothMarks ? ", and " + both : "") + advice;
-  return "\"" + unseenAsCodes(value) + "\" is a number with a thousands separator, and " + both + advice;
+  return "\"" + unseenAsCodes(value) + "\" is a number with a thousands separator, but " + both + advice;
 }
 
 }  // namespace

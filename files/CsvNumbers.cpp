@@ -149,8 +149,12 @@ CsvNumbers::Reading CsvNumbers::read(const QString& text, Column column) const {
 
 QString CsvNumbers::certain(const QString& text) {
   const Shape shape = shapeOf(text);
-  if (shape.kind != Shape::Kind::Ambiguous) return text;
-  // Three decimals could be a group of three digits; two or four cannot.
+  // A spreadsheet set to a language whose grouping mark this is reads any
+  // three digits after the mark as a group: "1000.000" and "0.500" become
+  // 1000000 and 500 in a German one, "1234,500" 1234500 in an English one.
+  const bool oneMark = shape.kind == Shape::Kind::Ambiguous || shape.kind == Shape::Kind::Decimal;
+  if (!oneMark || shape.runs.size() != 2 || shape.runs[1].size() != 3) return text;
+  // Two or four decimals cannot be a group of three digits.
   QString decimals = shape.runs[1];
   if (decimals.endsWith(u'0'))
     decimals.chop(1);

@@ -60,9 +60,11 @@ class CsvNumbers {
 
   // `text`, a price or quantity as the register reads it ("." and "," both
   // decimal marks), written so that the reading of it is certain in any
-  // file: a number such as "1,250" (1.25 to the register, and perhaps 1250
-  // to a reader) gets two or four decimals of the same value, "1,25" or
-  // "1,2550"; anything else is written as it is.
+  // file and any spreadsheet: a number with three decimals ("1,250",
+  // "1000.000", "0.125": 1.25, 1000 and 0.125 to the register, and perhaps
+  // 1250, 1000000 and 125 to a reader) gets two or four decimals of the
+  // same value, "1,25", "1000.00" or "0.1250"; anything else is written as
+  // it is.
   static QString certain(const QString& text);
 
   // The decimal mark the file was found to use, or 0 when none or both.

@@ -106,7 +106,12 @@ void GridEditor::copy(int page) {
   std::vector<std::vector<QString>> rows;
   for (int r = block->firstRecord; r <= block->lastRecord; ++r) {
     std::vector<QString>& row = rows.emplace_back();
-    for (int f = block->firstField; f <= block->lastField; ++f) row.push_back(fromCp1251(workspace_.text(page, r, f)));
+    for (int f = block->firstField; f <= block->lastField; ++f) {
+      // Into a spreadsheet as into a CSV file: three decimals would be taken
+      // there for a group of thousands.
+      const QString text = fromCp1251(workspace_.text(page, r, f));
+      row.push_back(CsvNumbers::numberColumn(page, f) ? CsvNumbers::certain(text) : text);
+    }
   }
   QGuiApplication::clipboard()->setText(blockText(rows));
 }

@@ -127,7 +127,9 @@ QString groupedNumberText(const QString& value, bool bothMarks) {
   const QString advice = QStringLiteral(
       " Сохраните цены и количества без разделителя тысяч: числовой формат без разделения разрядов (0 или 0,00) "
       "или столбец как «Текст».");
-  const QString both = QStringLiteral("десятичным знаком в других числах служат и «.», и «,»");
+  const QString both = QStringLiteral(
+      "числа файла расходятся в том, что служит десятичным знаком, «.» или «,» (знак, разделяющий тысячи в одном "
+      "числе, в другом — десятичный)");
   if (const auto readings = CsvNumbers::ambiguousReadings(value))
     return QStringLiteral("«%1» может быть и %2, и %3: знак в нём — разделитель тысяч или десятичный%4.")
                .arg(value, readings->grouped, readings->decimal,

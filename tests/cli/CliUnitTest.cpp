@@ -236,7 +236,11 @@ TEST(Convert, CsvEncodingAndDecimalMarksNamed) {
   const Case cases[] = {
       {"mixed.csv", heading + "1;1;A;12,50;1.250;1;1;1;1;0;0\r\n2;2;B;85.00;1;1;1;1;1;0;0\r\n",
        "mixed.csv: line 2, column Количество: \"1.250\" could be 1250 or 1.25 (a thousands separator or a decimal "
-       "mark), and the other numbers use both \".\" and \",\" as the decimal mark"},
+       "mark), and the numbers of the file disagree on which of \".\" and \",\" is the decimal mark"},
+      // "." groups in one number and is the decimal mark in the other.
+      {"grouped.csv", heading + "1;1;A;1.250.000;1;1;1;1;1;0;0\r\n2;2;B;12.50;1;1;1;1;1;0;0\r\n",
+       "grouped.csv: line 2, column Цена: \"1.250.000\" is a number with a thousands separator, but the numbers of "
+       "the file disagree on which of \".\" and \",\" is the decimal mark"},
       // The departments' headings, "Номер;Название отдела (22 символа)", in KOI8-R.
       {"koi.csv",
        "\xEE\xCF\xCD\xC5\xD2;\xEE\xC1\xDA\xD7\xC1\xCE\xC9\xC5 \xCF\xD4\xC4\xC5\xCC\xC1 (22 \xD3\xC9\xCD\xD7\xCF\xCC\xC1)\r\n",

@@ -111,5 +111,32 @@ TEST_F(SpreadsheetRoundTrip, DamageOfTheDefaultSettingsIsRefused) {
       << int(problem.kind) << "\n" << back;
 }
 
+// A spreadsheet set to German or English, its import options left as they
+// are, reads three digits after a "." or "," as a group of thousands. The
+// register's own quantities ("1000.000", "0.500") and prices it keeps with a
+// third decimal must come back with their value, or be refused.
+TEST_F(SpreadsheetRoundTrip, NumbersKeepTheirValueThroughGermanAndEnglishDefaults) {
+  TableData table = workspace_.emptyTable(0);
+  const std::vector<std::pair<std::string, std::string>> numbers = {
+      {"25.50", "1000.000"}, {"8.00", "0.500"}, {"1234,500", "0.125"}, {"12.50", "2.250"}, {"1000", "5000,000"}};
+  for (size_t r = 0; r < numbers.size(); ++r) {
+    table.setText(int(r) + 1, 1, std::to_string(101 + r));
+    table.setText(int(r) + 1, 3, numbers[r].first);
+    table.setText(int(r) + 1, 4, numbers[r].second);
+  }
+  for (const char* language : {"1031", "1033"}) {
+    SCOPED_TRACE(std::string("language ") + language);
+    const QString import = QStringLiteral("Text - txt - csv (StarCalc):59,34,76,1,,%1,false,false,false,false,false,-1,true")
+                               .arg(QLatin1String(language));
+    const std::string back = throughSpreadsheet(composeCsv(0, table), import);
+    TableData read;
+    if (parseCsv(0, back, read).kind != CsvProblem::Kind::None) continue;  // refused: nothing wrong reaches the register
+    for (int r = 1; r <= int(numbers.size()); ++r)
+      for (int f : {3, 4})
+        EXPECT_TRUE(sameGridCell(0, f, read.text(r, f), table.text(r, f)))
+            << "row " << r << ", field " << f << ": " << read.text(r, f) << " for " << table.text(r, f) << "\n" << back;
+  }
+}
+
 }  // namespace
 }  // namespace ks

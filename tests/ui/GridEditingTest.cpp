@@ -136,6 +136,14 @@ void GridEditingTest::copyAndPasteABlock() {
   QCOMPARE(cell(kOperators, 11, 3), q(" Олена"));
   QCOMPARE(grid(kOperators).selectedBlock(), (CellBlock{10, 2, 11, 3}));
 
+  // Three decimals would be a group of thousands in a German or English
+  // spreadsheet: the quantity goes out with two, of the same value.
+  set(kArticles, 1, 3, "12.50");
+  set(kArticles, 1, 4, "1000.000");
+  grid(kArticles).selectBlock({1, 3, 1, 4});
+  key(kArticles, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), q("12.50\t1000.00"));
+
   // A spreadsheet's copy, CR LF and a final line break included.
   QGuiApplication::clipboard()->setText(q("1\t1\tГотівка\r\n0\t0\tКартка\r\n"));
   grid(kPayments).selectCell(1, 1);
