@@ -12,6 +12,13 @@ std::string tooLargeText(const std::string& path) {
          " MB, more than any table of the register; not a table file";
 }
 
+// A CSV cell in a message, quoted; an operator's password is named, never
+// shown.
+std::string shownCell(int page, int column, const std::string& text) {
+  if (isPasswordField(page, column - 1)) return "the password";
+  return "\"" + unseenAsCodes(text) + "\"";
+}
+
 // Why a price or quantity written with a thousands separator, or a mark
 // that may be one, is not taken, and what to do about it.
 std::string groupedNumberText(const std::string& value, bool bothMarks) {
@@ -93,7 +100,7 @@ std::string csvProblemText(int page, const CsvProblem& problem) {
       "line " + std::to_string(problem.line) +
       (named ? ", column " + csvHeading(page, problem.column)
              : problem.column > 0 ? ", column " + std::to_string(problem.column) : "");
-  const std::string quoted = "\"" + unseenAsCodes(problem.text) + "\"";
+  const std::string quoted = shownCell(page, problem.column, problem.text);
   switch (problem.kind) {
     case Kind::None: break;
     case Kind::NoHeadings: {
@@ -155,9 +162,9 @@ std::string csvLoadFailureText(const std::string& path, int page, const CsvLoadR
 namespace {
 
 // Why a row of a table would not read back from its CSV, for a warning.
-std::string notReadBackCause(const CsvRowNotReadBack& bad) {
+std::string notReadBackCause(int page, const CsvRowNotReadBack& bad) {
   using Kind = CsvProblem::Kind;
-  const std::string quoted = "\"" + unseenAsCodes(bad.text) + "\"";
+  const std::string quoted = shownCell(page, bad.column, bad.text);
   switch (bad.kind) {
     case Kind::None: return quoted + " reads back as \"" + unseenAsCodes(bad.readAs) + "\"";
     case Kind::ControlCharacter: return "control character " + unseenAsCodes(bad.text);
@@ -180,7 +187,7 @@ std::string csvNotReadBackText(const std::string& path, int page, const TableDat
   std::string named;
   for (size_t i = 0; i < rows.size() && i < kRowsNamedInMessages; ++i)
     named += (i > 0 ? ", " : "") + std::to_string(rows[i].row) + " (" + csvHeading(page, rows[i].column) + ": " +
-             notReadBackCause(rows[i]) + ")";
+             notReadBackCause(page, rows[i]) + ")";
   if (rows.size() > kRowsNamedInMessages) named += ", ...";
   return "warning: " + path + ": rows " + named + " (" + std::to_string(rows.size()) +
          " in all) would not read back from this CSV as they are; saved all the same";

@@ -15,6 +15,12 @@ const QString kOpenErrorText = QStringLiteral("Ошибка открытия ф�
 const QString kSaveCaption = QStringLiteral("Ошибка работы с файлом");
 const QString kWriteErrorText = QStringLiteral("Ошибка записи данных в файл");
 
+// A CSV cell in a message; an operator's password is never shown.
+QString shownCell(int page, int column, const std::string& text) {
+  if (isPasswordField(page, column - 1)) return QStringLiteral("***");
+  return QString::fromStdString(unseenAsCodes(text));
+}
+
 // The record of a grid line that does not read back as saved. The box keeps
 // its usual first line; this one says where the trouble is.
 QString notStorableDetail(const SaveResult& result) {
@@ -70,7 +76,7 @@ QString noHeadingsText(int page, const CsvProblem& problem) {
 QString csvProblemText(int page, const CsvProblem& problem) {
   using Kind = CsvProblem::Kind;
   const QString place = csvPlace(page, problem);
-  const QString text = QString::fromStdString(unseenAsCodes(problem.text));
+  const QString text = shownCell(page, problem.column, problem.text);
   switch (problem.kind) {
     case Kind::None: break;
     case Kind::NoHeadings: return noHeadingsText(page, problem);
@@ -149,9 +155,9 @@ FileMessage csvLoadFailureMessage(int page, const CsvLoadResult& result) {
 namespace {
 
 // Why a row of a table would not read back from its CSV, for the question.
-QString notReadBackCause(const CsvRowNotReadBack& bad) {
+QString notReadBackCause(int page, const CsvRowNotReadBack& bad) {
   using Kind = CsvProblem::Kind;
-  const QString text = QString::fromStdString(unseenAsCodes(bad.text));
+  const QString text = shownCell(page, bad.column, bad.text);
   switch (bad.kind) {
     case Kind::None:
       return QStringLiteral("«%1» прочитается как «%2»").arg(text, QString::fromStdString(unseenAsCodes(bad.readAs)));
@@ -174,7 +180,7 @@ FileMessage csvNotReadBackQuestion(int page, const std::vector<CsvRowNotReadBack
   for (size_t i = 0; i < rows.size() && i < kRowsNamedInMessages; ++i)
     named << QStringLiteral("%1 (%2: %3)")
                  .arg(rows[i].row)
-                 .arg(QString::fromStdString(csvHeading(page, rows[i].column)), notReadBackCause(rows[i]));
+                 .arg(QString::fromStdString(csvHeading(page, rows[i].column)), notReadBackCause(page, rows[i]));
   const QString more = rows.size() > kRowsNamedInMessages ? QStringLiteral(", …") : QString();
   return {QStringLiteral("Ряды %1%2 (всего %3) не прочитаются из этого CSV обратно такими, как в таблице.\n"
                          "Сохранить всё равно?")

@@ -246,6 +246,13 @@ TEST(CliPrivacy, PasswordsStayPrivate) {
   EXPECT_TRUE(says(write, "record 1, field 1")) << write.err;
   EXPECT_FALSE(says(write, "73")) << write.err;
   EXPECT_FALSE(says(write, "58")) << write.err;
+
+  // A password a spreadsheet damaged is named by its line and column.
+  writeFile(folder / "bad.csv", "Ряд;Пароль;Имя;Разрешение\r\n1;7.358E+10;Kasa;1\r\n");
+  const CtlResult csv = runCtl(folder, {"--port", sim.linkPath(), "write", "operators", "bad.csv"});
+  EXPECT_EQ(csv.exitCode, 2) << csv.err;
+  EXPECT_TRUE(says(csv, "line 2, column Пароль")) << csv.err;
+  EXPECT_FALSE(says(csv, "358")) << csv.err;
 }
 
 TEST(CliJson, AlwaysOneObjectInUtf8) {
