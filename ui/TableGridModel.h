@@ -66,6 +66,7 @@ class TableGridModel : public QAbstractTableModel {
     qsizetype position = 0;
   };
   std::optional<RefusedEdit> takeRefusedEdit() { return std::exchange(refusedEdit_, std::nullopt); }
+  bool hasRefusedEdit() const { return refusedEdit_.has_value(); }
 
  signals:
   // An edit was refused; the text says why. The cell kept its text.

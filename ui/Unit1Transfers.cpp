@@ -72,6 +72,11 @@ TransferResult TForm1::runTransfer(const char* operation, bool onlyChanged, Tran
   // One transfer at a time: a parameter page's transfer keeps its buttons
   // enabled while the window repaints during its exchange.
   if (transferRunning_) return {};
+  // A click on a transfer's button takes the focus from a cell's editor and
+  // so commits it; a refused text is said, and its editor opened again, once
+  // the click is done: nothing starts over it.
+  if (std::any_of(grids_.begin(), grids_.end(), [](StringGrid* g) { return g->gridModel().hasRefusedEdit(); }))
+    return {};
   const int page = activePage();
   const bool reads = std::string(operation) == "read";
   const bool remembers = ecrNumber > 0 && isGridPage(page);

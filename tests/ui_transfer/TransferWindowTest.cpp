@@ -69,6 +69,7 @@ class TransferWindowTest : public QObject {
   void notConnectedLeavesTheWindowOpen();
   void everyRowThatCannotBeWrittenIsListed();
   void readClearsThePagesUndoHistory();
+  void aRefusedCellStartsNoWrite();
 };
 
 // The rows now hold what the register holds: earlier edits of the page
@@ -86,6 +87,31 @@ void TransferWindowTest::readClearsThePagesUndoHistory() {
   QCOMPARE(w.dialogs->texts().last(), q(messages::kDone));
   QCOMPARE(form.gridEditor().history(kOperators).count(), 0);
   QCOMPARE(form.gridEditor().history(kDepartments).count(), 1);
+}
+
+// Записать clicked while a refused cell's editor is open again: the click
+// commits the editor, the refusal is said once and the editor comes back;
+// nothing is asked or sent.
+void TransferWindowTest::aRefusedCellStartsNoWrite() {
+  TransferWindow w;
+  TForm1& form = *w.form;
+  form.show();
+  form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  form.PageControl1->setCurrentIndex(kDepartments);
+  StringGrid* departments = form.grid(kDepartments);
+  departments->setFocus();
+  departments->setCurrentIndex(departments->model()->index(1, 0));
+  QTest::keyClick(departments, Qt::Key_F2);
+  QTRY_VERIFY(qobject_cast<QLineEdit*>(qApp->focusWidget()));
+  qobject_cast<QLineEdit*>(qApp->focusWidget())->setText(q("Чай;x"));
+  QTest::mouseClick(form.Button4, Qt::LeftButton);
+  QTRY_VERIFY(qobject_cast<QLineEdit*>(qApp->focusWidget()));
+  QCOMPARE(qobject_cast<QLineEdit*>(qApp->focusWidget())->text(), q("Чай;x"));
+  QCOMPARE(w.dialogs->texts(),
+           QStringList{q("Знак «;» в тексте недопустим: он разделяет поля записи. Прежний текст оставлен.")});
+  w.sim.sync();
+  QVERIFY(sentBytes(w.sim.trace()).empty());
 }
 
 // Three bad rows: one list before anything is asked or sent; a double-click
