@@ -45,6 +45,12 @@ std::string EcrPortDevice();
 // with no port open.
 int32_t EcrDeviceLost();
 
+// 1 when the last EcrReadRecord or EcrWriteRecord that returned -12 had its
+// request met by silence: the register answered its selection, then sent
+// not one byte. 0 when that -12 was a reply begun and broken off or not
+// acknowledged, or the call did not return -12.
+int32_t EcrReplySilent();
+
 // Sends the release sequence (8 fill, DC3 DC3, 8 fill), waits until it has
 // left the port and closes it, when `port` is the open port's number.
 // 1, or -1 (not the open port, nothing sent; nothing open; or the system

@@ -32,6 +32,8 @@ struct LinkState {
   // How long one byte read waits; 0 until a port is opened.
   int32_t readTimeoutMs = 0;
   uint8_t replyBuffer[kReplyBufferSize] = {};
+  // The last read or write ended because its request got no byte at all.
+  bool replySilent = false;
 
   // The device of the last opening, its port number and speed: resolved
   // once when a connection is made, and what a reopen opens again.

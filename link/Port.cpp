@@ -133,6 +133,8 @@ int32_t EcrDeviceLost() {
 
 std::string EcrPortDevice() { return linkState().device; }
 
+int32_t EcrReplySilent() { return linkState().replySilent ? 1 : 0; }
+
 std::string EcrLastErrorText() { return linkState().lastErrorText; }
 
 }  // namespace ks

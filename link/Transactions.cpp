@@ -18,7 +18,8 @@ constexpr uint8_t kErrorReply = 'E';
 constexpr size_t kReadReplyArea = kReadReplyLimit + 1;
 
 // What one request-and-reply exchange (after the handshake) came to.
-enum class Outcome { Done, ErrorReply, NotAcknowledged, Broken };
+// Silent: not one byte came after the request.
+enum class Outcome { Done, ErrorReply, NotAcknowledged, Broken, Silent };
 
 // Checks shared by both transactions: -10, -2 or 0.
 int32_t checkArguments(int32_t ecr, int32_t mode) {
@@ -30,7 +31,7 @@ int32_t checkArguments(int32_t ecr, int32_t mode) {
 // ACK, then the one byte the register sends before its text (LF).
 Outcome readAcknowledgement(SerialLine& line) {
   uint8_t byte = 0;
-  if (!line.readByte(byte)) return Outcome::Broken;
+  if (!line.readByte(byte)) return Outcome::Silent;
   if (byte != kAck) return Outcome::NotAcknowledged;
   return line.readByte(byte) ? Outcome::Done : Outcome::Broken;
 }
@@ -76,6 +77,7 @@ int32_t EcrReadRecord(int32_t ecr, int32_t table, int32_t record, char* buffer, 
 
   uint8_t reply[kReadReplyArea];
   size_t replyLength = 0;
+  state.replySilent = false;
   sendFill(line, 11);
   for (int errorReplies = 0; errorReplies < kAttempts;) {
     if (EcrSync() != 0) return -1;
@@ -84,7 +86,10 @@ int32_t EcrReadRecord(int32_t ecr, int32_t table, int32_t record, char* buffer, 
     sendFramed(line, 11, frame, requestLength + 4);
     // Anything but a complete acknowledged reply ends a read at once, with
     // nothing more sent.
-    if (readAcknowledgement(line) != Outcome::Done) return -12;
+    if (const Outcome acknowledged = readAcknowledgement(line); acknowledged != Outcome::Done) {
+      state.replySilent = acknowledged == Outcome::Silent;
+      return -12;
+    }
     const Outcome outcome = readReplyLine(line, reply, kReadReplyArea, false, false, replyLength);
     if (outcome == Outcome::Broken) return -12;
     if (outcome == Outcome::Done) {
@@ -112,6 +117,7 @@ int32_t EcrWriteRecord(int32_t ecr, int32_t table, int32_t record, const char* t
   SerialLine& line = *state.handle;
   std::optional<PriorityRaise> raise(std::in_place);
 
+  state.replySilent = false;
   sendFill(line, 11);
   Outcome outcome = Outcome::NotAcknowledged;
   for (int attempt = 0; attempt < kAttempts && outcome != Outcome::Done; ++attempt) {
@@ -122,6 +128,10 @@ int32_t EcrWriteRecord(int32_t ecr, int32_t table, int32_t record, const char* t
     // A write takes a first byte other than ACK as a failed attempt and tries
     // again, handshake included.
     outcome = readAcknowledgement(line);
+    if (outcome == Outcome::Silent) {
+      state.replySilent = true;
+      outcome = Outcome::Broken;
+    }
     if (outcome == Outcome::Done) {
       size_t length = 0;
       outcome = readReplyLine(line, state.replyBuffer, kReplyBufferSize, true, true, length);

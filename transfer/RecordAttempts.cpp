@@ -10,7 +10,7 @@ FailureCause RecordAttempts::causeOf(int32_t result) {
   if (EcrDeviceLost()) return FailureCause::PortGone;
   switch (result) {
     case -15: return FailureCause::ErrorReply;
-    case -12: return FailureCause::DamagedReply;
+    case -12: return EcrReplySilent() ? FailureCause::NoAnswer : FailureCause::DamagedReply;
     default: return FailureCause::NoAnswer;
   }
 }

@@ -160,6 +160,33 @@ TEST_F(SimLink, FirstReplyByteNotAckEndsAReadButNotAWrite) {
   EXPECT_EQ(sim->storedRecords(9).at(1), "1;");
 }
 
+// A -12 says how the request failed: silence after a selection is a
+// register that does not answer, a reply broken off or not acknowledged is a
+// damaged one.
+TEST_F(SimLink, AMinus12SaysWhetherTheRequestMetSilence) {
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    int32_t silent;
+  } cases[] = {
+      {"selected, then silent", {"--silent-record", "9:1"}, 1},
+      {"a reply cut short", {"--cut-reply", "2"}, 0},
+      {"not acknowledged", {"--not-ack", "11"}, 0},  // one read, then the write's ten attempts
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(c.options);
+    EXPECT_EQ(EcrReadRecord(1, 9, 1, buffer, 0), -12);
+    EXPECT_EQ(EcrReplySilent(), c.silent);
+    EXPECT_EQ(EcrWriteRecord(1, 9, 1, "1;", 0), -12);
+    EXPECT_EQ(EcrReplySilent(), c.silent);
+    // The next call that is answered clears it.
+    EXPECT_GT(EcrReadRecord(1, 9, 2, buffer, 0), 0);
+    EXPECT_EQ(EcrReplySilent(), 0);
+    EcrClosePort(1);
+  }
+}
+
 Bytes attempts(int count, const Bytes& frameBytes) {
   Bytes all;
   for (int i = 0; i < count; ++i) all = join({all, handshake("01"), acknowledge(), fill(11), frameBytes, acknowledge()});
