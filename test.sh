@@ -11,7 +11,7 @@ trap 'echo "== total: $SECONDS s"' EXIT
 install_missing
 
 suite() {
-  (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$(nproc)")
+  (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$(test_jobs)")
 }
 
 timed_step "build" build_all

@@ -65,6 +65,16 @@ build_all() {
   cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }
 
+# How many tests ctest runs at once. Most of a test's time is spent waiting
+# on the line (a silent register's time-outs, the simulator's replies), not
+# on the processor: the whole suite takes about 70 s of CPU, so on 2 cores 8
+# at once finish in about a quarter of the time that 2 do, and pass alike.
+test_jobs() {
+  local cores
+  cores=$(nproc)
+  echo $((cores * 2 > 8 ? cores * 2 : 8))
+}
+
 # The second build, every program under AddressSanitizer and
 # UndefinedBehaviorSanitizer (gcc, like the first).
 build_sanitized() {
@@ -92,7 +102,7 @@ run_sanitized_suite() {
     sanitizer_environment "$logs"
     export QT_QPA_PLATFORM=offscreen
     cd "$SANITIZE_DIR"
-    ctest --output-on-failure --timeout 900 -j "$(nproc)"
+    ctest --output-on-failure --timeout 900 -j "$(test_jobs)"
   ) || status=$?
   if compgen -G "$logs/*" >/dev/null; then
     echo "Sanitizer reports:" >&2
