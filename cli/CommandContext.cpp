@@ -268,7 +268,7 @@ TransferRun CommandContext::run(Operation operation, int page, const OperatorPas
   if (run.result.outcome == TransferOutcome::DeviceLost) portOpen_ = false;
   if (const int gone = frontEnd_->portGoneAt(); gone > 0 && run.result.outcome != TransferOutcome::DeviceLost) {
     run.result.outcome = TransferOutcome::DeviceLost;
-    run.result.lost = LostConnection{gone, "the system reports the device gone"};
+    run.result.lost = LostConnection{gone, kDeviceGoneText};
     std::erase(run.failed, gone);
   }
   if (run.result.outcome == TransferOutcome::DeviceLost) {

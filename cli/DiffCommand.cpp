@@ -4,6 +4,7 @@
 #include "cli/CommandContext.h"
 #include "cli/Commands.h"
 #include "cli/JsonReport.h"
+#include "cli/PortSelection.h"
 #include "cli/TableArgument.h"
 #include "cli/TableFiles.h"
 #include "transfer/TableDifference.h"
@@ -20,6 +21,8 @@ TransferRange rangeOf(const CommandContext& context, int page) {
 
 // One line per differing field on stdout, as diff(1) shows its lines:
 //   departments record 7, Название отдела (22 символа): "Dept 7" -> "New 7"
+// A record of which nothing is known has a line that says so, and its
+// fields "(not remembered) -> ..." or "(not read) -> ...".
 // An operator's password is never printed: "operators record 1, Пароль: (changed)".
 // In a series each line starts with its register ("register 3: ").
 void printDifferences(const std::string& subject, int page, const std::vector<RecordDifference>& differences,
@@ -35,7 +38,9 @@ void printDifferences(const std::string& subject, int page, const std::vector<Re
         std::printf("%s, %s: (changed)\n", where.c_str(), name.c_str());
         continue;
       }
-      const std::string held = field.registerMissing ? "(no such field)" : jsonRecordText(field.registerValue);
+      const std::string held = difference.unknown        ? std::string("(") + unknownText + ")"
+                               : field.registerMissing ? "(no such field)"
+                                                       : jsonRecordText(field.registerValue);
       std::printf("%s, %s: %s -> %s\n", where.c_str(), name.c_str(), held.c_str(),
                   jsonRecordText(field.fileValue).c_str());
     }
@@ -43,12 +48,33 @@ void printDifferences(const std::string& subject, int page, const std::vector<Re
   std::fflush(stdout);
 }
 
+// The port as the messages name it; a device path that is not there says so.
+std::string portName(const CommandContext& context) {
+  const auto selection = selectPort(context.options().port);
+  const auto* port = std::get_if<PortSelection>(&selection);
+  if (!port) return context.options().port;
+  std::error_code error;
+  if (!port->device.empty() && !std::filesystem::exists(port->device, error)) return port->name + " (no such device)";
+  return port->name;
+}
+
+bool remembersAny(const RegisterCopy& copy, int page, const TransferRange& range) {
+  for (int row = range.firstRow; row <= range.lastRow; ++row)
+    if (copy.find(page, range.deviceRecordOf(row))) return true;
+  return false;
+}
+
 // The register's records by the remembered copy: nothing goes on the line,
-// the port is not even opened.
+// the port is not even opened. A port that is not there has no remembered
+// copy, which is said, as for a register never read or written here.
 ExitCode compareWithRememberedCopy(CommandContext& context, int page, std::vector<RecordDifference>& differences) {
   RememberedCopy remembered = context.rememberedCopy();
   if (const std::string problem = remembered.load(page); !problem.empty()) context.console().error(problem);
-  differences = rememberedDifferences(remembered.copy(), context.workspace(), page, rangeOf(context, page));
+  const TransferRange range = rangeOf(context, page);
+  if (!remembersAny(remembered.copy(), page, range))
+    context.console().error(std::string(tableInfo(page).name) + ": nothing is remembered for " + portName(context) +
+                            " register " + std::to_string(context.options().ecr));
+  differences = rememberedDifferences(remembered.copy(), context.workspace(), page, range);
   return ExitCode::Done;
 }
 

@@ -73,7 +73,8 @@ const char* registerOutcome(const RegisterReport& report) {
 }
 
 // An operator's password is never printed: its field is listed as changed,
-// with "password": true and null for both values.
+// with "password": true and null for both values. A record of which nothing
+// is known ("known": false) has null for what the register holds.
 std::string differencesArray(int page, const std::vector<RecordDifference>& differences) {
   std::string text = "[";
   for (size_t d = 0; d < differences.size(); ++d) {
@@ -86,7 +87,7 @@ std::string differencesArray(int page, const std::vector<RecordDifference>& diff
       const bool password = isPasswordField(page, field.field);
       text += std::string(f ? ", " : "") + "{\"field\": " + std::to_string(field.field) +
               ", \"name\": " + jsonString(field.name) + (password ? ", \"password\": true" : "") +
-              ", \"register\": " + (password || field.registerMissing ? "null" : jsonRecordText(field.registerValue)) +
+              ", \"register\": " + (password || field.registerMissing || record.unknown ? "null" : jsonRecordText(field.registerValue)) +
               ", \"file\": " + (password ? "null" : jsonRecordText(field.fileValue)) + "}";
     }
     text += "]}";

@@ -114,7 +114,9 @@ void EcrWhenLost(std::function<void(const std::string& reason)> whenLost);
 // The operator's text (Russian) for the last -3, -4 or -5 of EcrOpenPort:
 // the device, what happened and the system's own text, e.g.
 // "Порт /dev/ttyUSB0: нет доступа (Permission denied). ..." or
-// "Порт /dev/ttyUSB0 занят другой программой (процесс 1234)".
+// "Порт /dev/ttyUSB0 занят другой программой (процесс 1234)"; while the open
+// port's device is gone (EcrDeviceLost), the text that says so, as
+// EcrWhenLost's.
 std::string EcrLastErrorText();
 
 }  // namespace ks

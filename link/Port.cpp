@@ -135,6 +135,11 @@ std::string EcrPortDevice() { return linkState().device; }
 
 int32_t EcrReplySilent() { return linkState().replySilent ? 1 : 0; }
 
-std::string EcrLastErrorText() { return linkState().lastErrorText; }
+std::string EcrLastErrorText() {
+  const LinkState& state = linkState();
+  if (state.handle && state.handle->lost())
+    return linkFailureText(LineFault::Lost, state.device, state.handle->errorText());
+  return state.lastErrorText;
+}
 
 }  // namespace ks

@@ -6,6 +6,11 @@
 
 namespace ks {
 
+LostConnection lostAt(int record) {
+  std::string reason = EcrLastErrorText();
+  return {record, reason.empty() ? kDeviceGoneText : std::move(reason)};
+}
+
 FailureCause RecordAttempts::causeOf(int32_t result) {
   if (EcrDeviceLost()) return FailureCause::PortGone;
   switch (result) {
@@ -81,7 +86,7 @@ bool RecordAttempts::retryAfterDialog(int record, bool stopAfterSkip) {
   // line was lost (not as one the operator stopped).
   if (cause_ == FailureCause::PortGone && !state_.skipRequested && !state_.retryRequested) {
     state_.abortRequested = true;
-    lost_ = LostConnection{record, EcrLastErrorText()};
+    lost_ = lostAt(record);
   }
   if (state_.skipRequested) {
     state_.skipRequested = false;
@@ -101,7 +106,7 @@ bool RecordAttempts::retryAfterDialog(int record, bool stopAfterSkip) {
 // list says by now.
 bool RecordAttempts::reopenPort(int record) {
   if (EcrReopenPort() >= 0) return true;
-  lost_ = LostConnection{record, EcrLastErrorText()};
+  lost_ = lostAt(record);
   return false;
 }
 

@@ -27,8 +27,14 @@ namespace ks {
 // Where and why a transfer lost its connection.
 struct LostConnection {
   int record = 0;      // the device record being transferred
-  std::string reason;  // the device and the system's text
+  std::string reason;  // the device and the system's text, never empty
 };
+
+// The device is gone and the link has no text of its own for it.
+inline constexpr const char* kDeviceGoneText = "the system reports the device gone";
+
+// The connection lost at `record`, with the link's text of why.
+LostConnection lostAt(int record);
 
 class RecordAttempts {
  public:

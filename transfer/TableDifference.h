@@ -29,8 +29,8 @@ struct RecordDifference {
   int record = 0;  // device record
   int row = 0;     // the row of the file (1 on a parameter page)
   // Nothing is known of the register's record: it could not be read, or it
-  // is not remembered. `fields` then lists every field of the file's record
-  // with an empty register value.
+  // is not remembered. `fields` then lists every field of the file's record;
+  // their register values are empty and say nothing.
   bool unknown = false;
   std::vector<FieldDifference> fields;
   bool operator==(const RecordDifference&) const = default;

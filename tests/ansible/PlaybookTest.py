@@ -15,6 +15,9 @@ shop2 two registers on its line, shop3 a silent one.
   - the run that follows sends exactly the three prices to each register;
   - info with a scan: registers 1 and 2 found on shop2 as facts, none on
     shop3 (a fact, not a failure);
+  - the README's prices.yml as written, on a PC new to it: check mode stages
+    the price list and fails no shop, the run sends it, and a changed list
+    shows in check mode with --diff, field by field, with nothing sent;
   - the modules one task at a time on a register of its own: a command line
     ks740ctl refuses fails the task, rows not remembered are sent (check mode
     lists what the run sends), a record that cannot be read fails the host,
@@ -108,6 +111,14 @@ def module_task(env, work, module, arguments, *options):
         return run.returncode, json.load(f), run.stdout + run.stderr
 
 
+def readme_playbook():
+    """The prices.yml of the project's README, as written there."""
+    with open(os.path.join(COLLECTION, os.pardir, 'README.md'), encoding='utf-8') as f:
+        text = f.read()
+    start = text.index('```yaml\n', text.index('`prices.yml`:')) + len('```yaml\n')
+    return text[start:text.index('```', start)]
+
+
 CSV_HEAD = '\ufeffРяд;Код;Название;Цена;Количество;Отдел;Группа;Налог;Тип;КНЛ;Штрих-код\n'
 
 
@@ -139,10 +150,12 @@ def module_cases(env, work):
                              (dict(range='1:3,5'), '--range'), (dict(range='-1:3'), '--range'),
                              (dict(range='1:3@-5'), '--range'),
                              (dict(src='-three.csv'), '-three.csv'), (dict(table='-x'), '-x'),
-                             (dict(port=''), 'port is empty'), (dict(ecr=[]), 'ecr is empty')):
+                             (dict(port=''), 'port is empty'), (dict(ecr=[]), 'ecr is empty'),
+                             (dict(ecr=[1, 1]), 'register 1 given twice')):
             code, result, shown = module_task(env, work, 'table', dict(table, **change))
-            check(code != 0 and says in result.get('msg', ''),
-                  'table %s fails with ks740ctl\'s message: %s' % (change, result.get('msg', shown)))
+            check(code != 0 and says in result.get('msg', '') and result.get('rc') == 2,
+                  'table %s fails with ks740ctl\'s message, rc 2: %s rc=%r'
+                  % (change, result.get('msg', shown), result.get('rc')))
         check(b'\nW' not in sim.sent()[len(before):], 'refused tasks: no write request on the line')
 
         # Rows not remembered are sent, empty ones within the range too: check
@@ -206,7 +219,9 @@ def main():
     work = tempfile.mkdtemp(prefix='ks740-ansible-')
     sims = []
     try:
-        env = dict(os.environ, HOME=os.path.join(work, 'home'), XDG_STATE_HOME=os.path.join(work, 'state'),
+        # ks740ctl on the PATH, as the package installs it: the README's playbook names no other.
+        env = dict(os.environ, PATH=os.path.dirname(os.path.abspath(KS740CTL)) + os.pathsep + os.environ['PATH'],
+                   HOME=os.path.join(work, 'home'), XDG_STATE_HOME=os.path.join(work, 'state'),
                    XDG_CONFIG_HOME=os.path.join(work, 'config'),
                    ANSIBLE_COLLECTIONS_PATH=os.path.join(work, 'collections'),
                    ANSIBLE_LOCAL_TEMP=os.path.join(work, 'ansible-tmp'),
@@ -268,24 +283,23 @@ def main():
         ks740ctl: %s
 ''' % (ROWS, KS740CTL))
 
-        def convert(prices):
+        def convert(prices, folder=work):
             articles_file(os.path.join(work, 'prices.art'), prices)
-            subprocess.run([KS740CTL, 'convert', os.path.join(work, 'prices.art'), os.path.join(work, 'prices.csv')],
+            subprocess.run([KS740CTL, 'convert', os.path.join(work, 'prices.art'), os.path.join(folder, 'prices.csv')],
                            env=env, check=True, capture_output=True)
 
-        def playbook(*options):
-            """Exit code, and each host's result of the task (the tree callback's files)."""
+        def playbook(*options, book=os.path.join(work, 'prices.yml'), on=env):
+            """Exit code, and each host's result of the last task (the tree callback's files)."""
             tree = os.path.join(work, 'tree')
             shutil.rmtree(tree, ignore_errors=True)
-            run = subprocess.run(['ansible-playbook', '-i', os.path.join(work, 'inventory.yml'),
-                                  os.path.join(work, 'prices.yml')] + list(options),
-                                 env=dict(env, ANSIBLE_CALLBACK_TREE_DIR=tree),
+            run = subprocess.run(['ansible-playbook', '-i', os.path.join(work, 'inventory.yml'), book] + list(options),
+                                 env=dict(on, ANSIBLE_CALLBACK_TREE_DIR=tree),
                                  capture_output=True, text=True, timeout=300)
             results = {}
             for host in ecrs:
                 with open(os.path.join(tree, host)) as f:
                     results[host] = json.load(f)
-            return run.returncode, results, run.stdout
+            return run.returncode, results, run.stdout + run.stderr
 
         def holds_file(sim, ecr):
             return subprocess.run([KS740CTL, '--port', sim.link, '--ecr', str(ecr), '--range', '1:%d' % ROWS,
@@ -336,6 +350,35 @@ def main():
         check(results['shop2']['registers'][1]['sent'] == sorted(NEW_PRICES),
               'records sent to shop2 register 2: %s' % results['shop2']['registers'][1]['sent'])
         check(holds_file(sims[0], 1) and holds_file(sims[1], 2), 'the registers hold the new prices')
+        check('[WARNING]: register' not in shown, 'a write that brought the registers into line leaves no '
+              'warning of the comparison before it: ' + shown)
+
+        # The README's prices.yml as written, on a PC new to it: nothing
+        # remembered, no folder for the price list in the home folder.
+        readme = os.path.join(work, 'readme')
+        os.makedirs(readme)
+        with open(os.path.join(readme, 'prices.yml'), 'w', encoding='utf-8') as f:
+            f.write(readme_playbook())
+        new_pc = dict(env, HOME=os.path.join(work, 'new-pc'), XDG_STATE_HOME=os.path.join(work, 'new-pc-state'))
+        os.makedirs(new_pc['HOME'])
+        staged = os.path.join(new_pc['HOME'], 'ks740', 'prices.csv')
+        readme_run = dict(book=os.path.join(readme, 'prices.yml'), on=new_pc)
+        convert(NEW_PRICES, readme)
+        code, results, shown = playbook('--check', **readme_run)
+        check(all(results[h]['changed'] and not results[h].get('failed') for h in ('shop1', 'shop2'))
+              and os.path.exists(staged), 'README prices.yml, check mode on a new PC: the list staged, the shops '
+              'would be written: %s %s' % ({h: results[h].get('msg') for h in ecrs}, shown))
+        code, results, shown = playbook(**readme_run)
+        check(code == 2 and results['shop1']['changed'] and results['shop2']['changed'],
+              'README prices.yml: the run writes the registers: %s' % shown)
+        convert({**NEW_PRICES, 7: '3.33'}, readme)
+        before = [sim.sent() for sim in sims[:2]]
+        code, results, shown = playbook('--check', '--diff', **readme_run)
+        check(all('+register %d record 7 Цена: 3.33' % n in shown for n in (1, 2))
+              and '-register 1 record 7 Цена: 1.50' in shown
+              and [r['records'] for h in ('shop1', 'shop2') for r in results[h]['registers']] == [[7]] * 3,
+              'README prices.yml --check --diff: this week\'s change, field by field: ' + shown)
+        check([sim.sent() for sim in sims[:2]] == before, 'README prices.yml in check mode: nothing on the lines')
 
         # info with a scan: the registers found are facts; a silent line is a fact too.
         tree = os.path.join(work, 'info')

@@ -116,10 +116,26 @@ TEST(CliDiff, JsonAndTheWriteThatFollows) {
   EXPECT_NE(diff.out.find("\"operation\": \"diff\""), std::string::npos) << diff.out;
   EXPECT_NE(diff.out.find("\"same\": false, \"differences\": [{\"record\": 5, \"row\": 5, \"known\": false, "
                           "\"fields\": [{\"field\": 1, \"name\": \"Название отдела (22 символа)\", "
-                          "\"register\": \"\", \"file\": \"Dept 5\"}]}, {\"record\": 7, \"row\": 7, \"known\": true, \"fields\": [{\"field\": 1, "
+                          "\"register\": null, \"file\": \"Dept 5\"}]}, {\"record\": 7, \"row\": 7, \"known\": true, \"fields\": [{\"field\": 1, "
                           "\"name\": \"Название отдела (22 символа)\", \"register\": \"Dept 7\", \"file\": \"New 7\"}]}]"),
             std::string::npos)
       << diff.out;
+
+  // By the remembered copy the read made: record 5, not read, is not
+  // remembered, and nothing says the register holds an empty name. A port
+  // that is not there has nothing remembered, and the message says so.
+  const CtlResult remembered = runCtl(folder, {"--port", sim.linkPath(), "--remembered", "diff", "departments", "new7.otd"});
+  EXPECT_EQ(remembered.exitCode, 1) << remembered.err;
+  EXPECT_EQ(remembered.out,
+            "departments record 5: not remembered\n"
+            "departments record 5, Название отдела (22 символа): (not remembered) -> \"Dept 5\"\n"
+            "departments record 7, Название отдела (22 символа): \"Dept 7\" -> \"New 7\"\n");
+  const CtlResult nowhere = runCtl(folder, {"--port", "/nonexistent", "--remembered", "diff", "departments", "new7.otd"});
+  EXPECT_EQ(nowhere.exitCode, 1) << nowhere.err;
+  EXPECT_NE(nowhere.err.find("departments: nothing is remembered for /nonexistent (no such device) register 1"),
+            std::string::npos)
+      << nowhere.err;
+  EXPECT_EQ(remembered.err.find("nothing is remembered"), std::string::npos) << remembered.err;
 
   sim.clearTrace();
   const CtlResult write =

@@ -162,7 +162,8 @@ TEST(CliInterrupt, StopsBetweenTheTriesOfASilentRecord) {
 // link goes). The link learns it from the system at record 5; with skip the
 // port cannot be opened again, and the run ends there with the device and
 // the last record read; with abort it ends at record 5 as well, named the
-// same way. A lost device is exit 3, as a port that cannot be opened. No file.
+// same way, and says why (the device gone, not an empty reason). A lost
+// device is exit 3, as a port that cannot be opened. No file.
 TEST(CliLostDevice, EndsAtTheRecordWhereTheDeviceWent) {
   for (const char* onError : {"--on-error=skip", "--on-error=abort"}) {
     SCOPED_TRACE(onError);
@@ -170,8 +171,9 @@ TEST(CliLostDevice, EndsAtTheRecordWhereTheDeviceWent) {
     TestFolder folder;
     const CtlResult result = runCtl(folder, {"--port", sim.linkPath(), onError, "read", "departments", "d.otd"});
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_TRUE(mentions(result.err, "was lost at device record 5")) << result.err;
-    EXPECT_TRUE(mentions(result.err, sim.linkPath())) << result.err;
+    EXPECT_TRUE(mentions(result.err, "was lost at device record 5: Порт " + sim.linkPath() + ": устройство"))
+        << result.err;
+    EXPECT_FALSE(mentions(result.err, ": ;")) << result.err;
     EXPECT_TRUE(mentions(result.err, "last record read: 4")) << result.err;
     EXPECT_FALSE(std::filesystem::exists(folder / "d.otd"));
   }
@@ -184,7 +186,9 @@ TEST(CliLostDevice, EndsAtTheRecordWhereTheDeviceWent) {
   const CtlResult write =
       runCtl(folder, {"--port", sim.linkPath(), "--changed-from", "old.otd", "write", "departments", "new.otd"});
   EXPECT_EQ(write.exitCode, 3);
-  EXPECT_TRUE(mentions(write.err, "was lost at device record")) << write.err;
+  EXPECT_TRUE(mentions(write.err, "was lost at device record 5: Порт " + sim.linkPath() + ": устройство"))
+      << write.err;
+  EXPECT_FALSE(mentions(write.err, ": ;")) << write.err;
   EXPECT_FALSE(mentions(write.err, "Операция")) << write.err;
   EXPECT_FALSE(mentions(write.err, "Записано")) << write.err;
 }

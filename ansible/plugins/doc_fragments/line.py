@@ -25,7 +25,10 @@ options:
     type: int
     default: 19200
   ecr:
-    description: Register number, or a list of them for several registers on one line.
+    description:
+      - Register number, or a list of them for several registers on one line, each number once.
+      - An empty I(port), or a register outside 1 to 99 or given twice, fails the host with C(rc) 2, as
+        C(ks740ctl) refuses a command line, before anything is run.
     type: list
     elements: int
     default: [1]

@@ -37,6 +37,8 @@ class Ks740ctl(object):
     Every run is checked before its report is used: a command line ks740ctl
     refused (exit 2, an "error" key), or a report without the registers it
     was asked about, ends the module for the host with ks740ctl's message.
+    Line options the module refuses itself (an empty port, a register number
+    outside 1 to 99 or given twice) end it with rc 2, as ks740ctl's refusal.
     """
 
     def __init__(self, module):
@@ -48,13 +50,19 @@ class Ks740ctl(object):
         # An empty inventory variable must not become ks740ctl's default port.
         if not (params['port'] or '').strip():
             module.fail_json(msg='port is empty: give the serial port of the register line '
-                                 '(COM1 to COM9 or a device path such as /dev/ttyUSB0)')
+                                 '(COM1 to COM9 or a device path such as /dev/ttyUSB0)', rc=USAGE)
         if not params['ecr']:
-            module.fail_json(msg='ecr is empty: give a register number 1 to 99, or a list of them')
+            module.fail_json(msg='ecr is empty: give a register number 1 to 99, or a list of them', rc=USAGE)
         self.line = ['--port', params['port'], '--baud', str(params['baud'])]
         for number in params['ecr']:
             if not 1 <= number <= 99:
-                module.fail_json(msg='ecr: register numbers are 1 to 99, not %d' % number)
+                module.fail_json(msg='ecr: register numbers are 1 to 99, not %d' % number, rc=USAGE)
+        # ks740ctl takes a number given twice as one register; the module's
+        # results are by register, so a list that names one twice is a mistake.
+        twice = sorted(set(n for n in params['ecr'] if params['ecr'].count(n) > 1))
+        if twice:
+            module.fail_json(msg='ecr: register %s given twice; give each register once'
+                             % ', '.join(str(n) for n in twice), rc=USAGE)
 
     def run(self, arguments, registers):
         """Runs ks740ctl --json for `registers`; returns (exit code, report, stderr).

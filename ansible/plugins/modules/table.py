@@ -73,7 +73,8 @@ notes:
     differs is shown as C((changed)), without its value. No option or return value of the module holds a
     password (I(src) is a path), so none is marked C(no_log).
   - What C(ks740ctl) still says on a run that succeeded (it runs with C(--quiet); a remembered copy that
-    cannot be read, say) becomes the task's warnings.
+    cannot be read, say) becomes the task's warnings; after a write, what the write said, not what the
+    comparison before it said.
   - Hosts that share one serial line must not run at once (the second finds the port taken and fails); run
     such hosts with C(serial) or C(throttle), or give each line one inventory host.
 seealso:
@@ -130,7 +131,7 @@ registers:
       elements: int
   sample: [{"register": 1, "records": [17, 5000], "sent": [17, 5000], "failed": []}]
 rc:
-  description: Exit code of the C(ks740ctl) run that failed.
+  description: Exit code of the C(ks740ctl) run that failed (2 for line options refused, see I(ecr)).
   returned: failed
   type: int
 cmd:
@@ -241,6 +242,7 @@ def main():
                                before='\n'.join(before) + '\n' if before else '',
                                after='\n'.join(after) + '\n' if after else '')
 
+    notes = diff_err
     if differing and not module.check_mode:
         table = next(iter(differing.values()))['table']
         write = options + ['write'] + ([] if table in PARAMETER_TABLES else ['--changed']) + positional
@@ -255,13 +257,15 @@ def main():
         results['changed'] = results['sent'] > 0
         if rc != DONE:
             ctl.fail(rc, err, **results)
-        ctl.warn_notes(err)
+        # What the comparison said ("register 1: differs") is about registers
+        # the write has brought into line: only the write's notes stand.
+        notes = err
 
     if failed:
         ctl.command = diff_command
         ctl.fail(diff_rc if diff_rc != DONE else FAILED, diff_err,
                  'registers %s were not compared whole' % ', '.join(str(n) for n in failed), **results)
-    ctl.warn_notes(diff_err)
+    ctl.warn_notes(notes)
     module.exit_json(**results)
 
 
