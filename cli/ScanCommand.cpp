@@ -85,6 +85,8 @@ ScanPlan planOf(const CliOptions& options) {
   return plan;
 }
 
+std::string pollsText(int tries) { return std::to_string(tries) + (tries == 1 ? " poll" : " polls"); }
+
 void summarise(const CommandContext& context, const ScanRecord& record) {
   const Console& console = context.console();
   const std::string where = " on " + context.portName();
@@ -95,13 +97,16 @@ void summarise(const CommandContext& context, const ScanRecord& record) {
                  registerListText(numbers));
   // A scan that could not go on says so itself; what it found is listed.
   if (record.code < 0) return;
-  if (result.found.empty())
-    console.error("no register answered" + where + " (" + std::to_string(result.tries) + " polls)");
+  // A scan stopped early has not tried every number: it says so instead.
+  if (result.found.empty() && !result.stopped)
+    console.error("no register answered" + where + " (" + pollsText(result.tries) + ")");
   if (!result.noise.empty())
     console.note("noise on the line at " + scanPointsText(result.noise) +
                  " (speed:number): no complete reply; a register at another speed, two registers with one "
                  "number, or a register behind a bad cable");
-  if (result.stopped) console.error("interrupted: the scan did not try every speed and number");
+  if (result.stopped)
+    console.error("interrupted after " + pollsText(result.tries) + (result.found.empty() ? ", none answered" : "") +
+                  ": the scan did not try every speed and number");
 }
 
 std::string scanJson(const std::string& port, ExitCode exit, const ScanRecord& record) {
@@ -148,8 +153,7 @@ ExitCode runScan(CommandContext& context) {
     // A line lost once the polls had begun: the scan is cut short, as any
     // run whose device goes.
     context.console().error("the scan of " + context.portName() + " was cut short after " +
-                            std::to_string(record.result.tries) +
-                            " polls: the device went away or could not be opened again");
+                            pollsText(record.result.tries) + ": the device went away or could not be opened again");
     exit = ExitCode::Failed;
   } else if (record.code < 0) {
     // A port that would not open: no register answers.

@@ -55,8 +55,15 @@ bool QtSerialLine::heldByALiveProcess(const std::string& name) {
   return holder && (::kill(pid_t(*holder), 0) == 0 || errno == EPERM);
 }
 
+// The port's error text; empty where Qt has no reason to give ("Unknown
+// error", which a port that never failed says too).
+std::string QtSerialLine::reason() const {
+  const QString text = port_.errorString();
+  return text == QSerialPort().errorString() ? std::string() : text.toStdString();
+}
+
 bool QtSerialLine::fail(LineFault fault) {
-  errorText_ = port_.errorString().toStdString();
+  errorText_ = reason();
   if (fault_ != LineFault::Lost) fault_ = fault;
   port_.clearError();
   return false;
@@ -139,7 +146,7 @@ void QtSerialLine::portError(QSerialPort::SerialPortError error) {
   if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError && error != QSerialPort::WriteError)
     return;
   if (fault_ == LineFault::Lost || !port_.isOpen()) return;
-  markLost(port_.errorString().toStdString());
+  markLost(reason());
   // Not closed here, inside the port's own notification: once it has returned.
   QMetaObject::invokeMethod(&port_, [this] { closeLost(); }, Qt::QueuedConnection);
   reportLost(errorText_);

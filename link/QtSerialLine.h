@@ -28,6 +28,7 @@ class QtSerialLine : public SerialLine {
   LineFault fault() const override { return fault_; }
 
  private:
+  std::string reason() const;
   bool fail(LineFault fault = LineFault::Other);  // records the port's error and clears it; returns false
   bool failOpen();
   // Whether a running process holds the lock file of the port's name `name`.

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "link/Ecr.h"
@@ -117,6 +118,10 @@ void ScanDialog::found(const ScanPoint& point) {
 void ScanDialog::noise(const ScanPoint& point, bool secondTry) {
   if (!secondTry) return;
   noise_[point.baud].push_back(point.number);
+  showNoise();
+}
+
+void ScanDialog::showNoise() {
   QStringList speeds;
   for (const auto& [baud, numbers] : noise_)
     speeds << QStringLiteral("%1 бит/с: %2").arg(baud).arg(QString::fromStdString(registerListText(numbers)));
@@ -139,6 +144,14 @@ void ScanDialog::showOutcome(int32_t code, const ScanResult& result) {
                                              : QStringLiteral("найдено касс: %1").arg(result.found.size());
   progressLabel_->setText((result.stopped ? QStringLiteral("Поиск остановлен, ") : QStringLiteral("Поиск завершён, ")) +
                           found);
+  // A scan stopped before a speed's second tries still tells the noise its
+  // first tries heard.
+  for (const ScanPoint& point : result.noise) {
+    std::vector<int>& numbers = noise_[point.baud];
+    if (std::find(numbers.begin(), numbers.end(), point.number) == numbers.end()) numbers.push_back(point.number);
+    std::sort(numbers.begin(), numbers.end());
+  }
+  if (!noise_.empty()) showNoise();
   if (!result.stopped) bar_->setValue(bar_->maximum());
 }
 

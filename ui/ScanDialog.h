@@ -71,6 +71,7 @@ class ScanDialog : public QDialog, private ScanListener {
   enum class Then { Nothing, Connect, Close };
   Then then_ = Then::Nothing;
   std::optional<ScanPoint> chosen_;
+  void showNoise();
   std::map<int32_t, std::vector<int>> noise_;  // speed: the numbers noisy on both tries
 };
 

@@ -164,6 +164,10 @@ TEST(CliScan, CtrlCEndsItAfterTheCurrentNumberWithTheRelease) {
   const Bytes release = join({fill(8), {0x13, 0x13}, fill(8)});
   ASSERT_GT(sent.size(), release.size());
   EXPECT_TRUE(std::equal(release.begin(), release.end(), sent.end() - release.size()));
+  // Said as stopped, not as a line where none answered.
+  EXPECT_EQ(result.err.find("no register answered"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("interrupted after " + std::to_string(polls) + " polls, none answered"), std::string::npos)
+      << result.err;
 }
 
 }  // namespace

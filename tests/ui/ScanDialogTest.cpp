@@ -150,6 +150,20 @@ class ScanDialogTest : public QObject {
     const QString text = dialog.noiseLabel()->text();
     QVERIFY2(text.endsWith(QStringLiteral("9600 бит/с: 7; 56000 бит/с: 1-60")), qPrintable(text));
   }
+
+  // Stopped before a speed's second tries: the noise of the first is told.
+  void aStoppedScanTellsTheNoiseHeard() {
+    ScanDialog dialog(QStringLiteral("COM1"), [](ScanListener& listener, ScanResult& result) {
+      listener.noise({9600, 7}, false);
+      result.noise = {{9600, 7}};
+      result.tries = 9;
+      result.stopped = true;
+      return int32_t(0);
+    });
+    dialog.runScan();
+    QVERIFY(dialog.noiseLabel()->isVisibleTo(&dialog));
+    QVERIFY2(dialog.noiseLabel()->text().endsWith(QStringLiteral("9600 бит/с: 7")), qPrintable(dialog.noiseLabel()->text()));
+  }
 };
 
 QTEST_MAIN(ScanDialogTest)
