@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <QTreeWidget>
-#include <algorithm>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "link/Ecr.h"
 #include "link/RegisterList.h"
