@@ -110,12 +110,13 @@ TEST(CliTransfer, RangeMapsArticleRowsOntoDeviceRecords) {
 
 // A record read replaces its whole row of the file: a short record empties
 // the fields it did not carry, an empty record (its header fields only) the
-// whole row. Only the rows of the range change.
+// whole row; a last field without its ";" is the field it is. Only the rows
+// of the range change.
 TEST(CliTransfer, ARangeReadReplacesWholeRows) {
   TestFolder folder;
   std::filesystem::create_directories(folder / "state");
   writeFile(folder / "state/table-0.txt", "29\t" + encodedRow(kArticles, articleRow(29)) + "\n30\t" +
-                                              encodedRow(kArticles, articleRow(30)) + "\n31\t31;Short;\n32\t\n33\t\n");
+                                              encodedRow(kArticles, articleRow(30)) + "\n31\t31;Short;\n32\t32;Item32;1.50\n33\t\n");
   SimProcess sim({"--state", folder / "state"});
   const std::string file = gridFile(10000, articleRow);
   writeFile(folder / "items.art", file);
@@ -126,9 +127,34 @@ TEST(CliTransfer, ARangeReadReplacesWholeRows) {
   EXPECT_EQ(fileLine(updated, 16), fileLine(file, 16));
   EXPECT_EQ(fileLine(updated, 17), encodedRow(kArticles, articleRow(29)));
   EXPECT_EQ(fileLine(updated, 19), "31;Short;;;;;;;;;");
-  EXPECT_EQ(fileLine(updated, 20), ";;;;;;;;;;");
+  EXPECT_EQ(fileLine(updated, 20), "32;Item32;1.50;;;;;;;;");
   EXPECT_EQ(fileLine(updated, 21), ";;;;;;;;;;");
   EXPECT_EQ(fileLine(updated, 22), fileLine(file, 22));
+}
+
+// Fields the register sends beyond the table's layout cannot be kept: the
+// read takes the table's fields and names the records, on stderr and in the
+// report.
+TEST(CliTransfer, ARecordWithMoreFieldsThanTheTableIsNamed) {
+  SimProcess sim({"--extra-fields", "2"});
+  TestFolder folder;
+  const CtlResult grid =
+      runCtl(folder, {"--port", sim.linkPath(), "--json", "--range", "1:3@6", "read", "articles", "a.art"});
+  EXPECT_EQ(grid.exitCode, 0) << grid.err;
+  EXPECT_NE(grid.err.find("articles: device records whose reply held more fields than the table has (10; the rest "
+                          "could not be kept): 6-8"),
+            std::string::npos)
+      << grid.err;
+  EXPECT_NE(grid.out.find("\"more_fields_records\": [6, 7, 8]"), std::string::npos) << grid.out;
+  sim.sync();
+  EXPECT_EQ(fileLine(fileText(folder / "a.art"), 1), sim.storedRecords(0).at(6));
+
+  const CtlResult parameters = runCtl(folder, {"--port", sim.linkPath(), "read", "service", "s.slu"});
+  EXPECT_EQ(parameters.exitCode, 0) << parameters.err;
+  EXPECT_NE(parameters.err.find("service: record whose reply held more fields than the table has (11; the rest "
+                                "could not be kept): 1"),
+            std::string::npos)
+      << parameters.err;
 }
 
 // With --cut a text longer than its field goes as its first characters.
