@@ -97,7 +97,7 @@ TEST(CliConnect, UsageErrorsAndBadFilesExitTwoWithNothingSent) {
   writeFile(folder / "long.otd", gridFile(20, [](int r) { return std::vector<std::string>{r == 3 ? std::string(30, 'N') : "x"}; }));
   writeFile(folder / "a.art", gridFile(10000, [](int r) { return std::vector<std::string>(10, std::to_string(r)); }));
   writeFile(folder / "rounded.art", gridFile(10000, [](int r) {
-              return std::vector<std::string>{"1", "x", r == 5 ? "12.555" : "1", "1", "1", "1", "1", "1", "0", "0"};
+              return std::vector<std::string>{"1", "x", r == 5 || r == 11 ? "12.555" : "1", "1", "1", "1", "1", "1", "0", "0"};
             }));
   // Another table's records under a right extension, or more than the table
   // holds: nothing beyond the table's fields and records is left unread.
@@ -148,7 +148,14 @@ TEST(CliConnect, UsageErrorsAndBadFilesExitTwoWithNothingSent) {
       {{"--port", port, "write", "departments", "long.otd"},
        "long.otd: record 3, field 1 (Название отдела (22 символа)) holds 30 characters, the register takes 22"},
       {{"--port", port, "write", "articles", "rounded.art"},
-       "rounded.art: record 5, field 3 (Цена) holds 12.555, the register keeps 12.56 (1 fields cut or rounded)"},
+       "rounded.art: record 5, field 3 (Цена) holds 12.555, the register keeps 12.56 (2 fields cut or rounded); "
+       "nothing was sent (--cut sends texts cut and numbers rounded)"},
+      {{"--port", port, "--range", "11:20@40", "write", "articles", "rounded.art"},
+       "rounded.art: row 11 (device record 40), field 3 (Цена) holds 12.555"},
+      {{"--port", port, "diff", "departments", "long.otd"},
+       "long.otd: record 3, field 1 (Название отдела (22 символа)) holds 30 characters, the register takes 22 (1 "
+       "fields cut or rounded); the register cannot hold it as it stands (--cut compares what a write with --cut "
+       "would send: the first characters)"},
       {{"--port", port, "write", "departments", "a.art"},
        "a.art has the extension of the articles table (.ART), not of the departments table (.OTD)"},
       {{"--port", port, "read", "departments", "x.art"}, "x.art has the extension of the articles table"},

@@ -157,14 +157,33 @@ TEST(CliTransfer, ARecordWithMoreFieldsThanTheTableIsNamed) {
       << parameters.err;
 }
 
-// With --cut a text longer than its field goes as its first characters.
+// With --cut a text longer than its field goes as its first characters, and
+// the write says what it cut, on stderr and in the report.
 TEST(CliTransfer, CutSendsTheFirstCharactersOfALongText) {
   SimProcess sim;
   TestFolder folder;
   writeFile(folder / "long.otd", gridFile(20, [](int r) { return std::vector<std::string>{std::string(r == 3 ? 30 : 5, 'N')}; }));
-  const CtlResult result = runCtl(folder, {"--port", sim.linkPath(), "--cut", "write", "departments", "long.otd"});
+  const CtlResult result =
+      runCtl(folder, {"--port", sim.linkPath(), "--json", "--cut", "write", "departments", "long.otd"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(sim.storedRecords(10).at(3), std::string(22, 'N') + ";");
+  const std::string said =
+      "long.otd: --cut sends 1 fields cut or rounded: record 3, field 1 (Название отдела (22 символа)): 30 characters "
+      "as 22";
+  EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
+  EXPECT_NE(result.out.find("\"kind\": \"cut_or_rounded\", \"text\": \"" + said), std::string::npos) << result.out;
+
+  writeFile(folder / "prices.art", gridFile(10000, [](int r) {
+              return std::vector<std::string>{"1", r == 2 ? std::string(25, 'x') : "x", r <= 8 ? "1.005" : "1", "1",
+                                              "1", "1", "1", "1", "0", "0"};
+            }));
+  const CtlResult rounded =
+      runCtl(folder, {"--port", sim.linkPath(), "--cut", "--range", "1:9@51", "write", "articles", "prices.art"});
+  ASSERT_EQ(rounded.exitCode, 0) << rounded.err;
+  EXPECT_NE(rounded.err.find("prices.art: --cut sends 9 fields cut or rounded, first row 1 (device record 51), field 3 "
+                             "(Цена): 1.005 as 1.01; row 2 (device record 52), field 2 (Название)"),
+            std::string::npos)
+      << rounded.err;
 }
 
 TEST(CliTransfer, ClearWritesTheDefaultRecordsWithThePasswordSetting) {
