@@ -132,6 +132,22 @@ TEST(CliTransfer, ARangeReadReplacesWholeRows) {
   EXPECT_EQ(fileLine(updated, 22), fileLine(file, 22));
 }
 
+// A record skipped in a range read into an existing file leaves its row as
+// the file had it, and the end says so.
+TEST(CliTransfer, ASkippedRecordOfARangeReadKeepsTheFilesRow) {
+  SimProcess sim({"--error-record", "0:30"});
+  TestFolder folder;
+  const std::string file = gridFile(10000, articleRow);
+  writeFile(folder / "items.art", file);
+  const CtlResult read = runCtl(folder, {"--port", sim.linkPath(), "--on-error=skip", "--range", "17:19@29", "read",
+                                         "articles", "items.art"});
+  EXPECT_EQ(read.exitCode, 1) << read.err;
+  EXPECT_NE(read.err.find("items.art: the rows of the device records not read (30) keep the file's earlier contents"),
+            std::string::npos)
+      << read.err;
+  EXPECT_EQ(fileLine(fileText(folder / "items.art"), 18), fileLine(file, 18));
+}
+
 // Fields the register sends beyond the table's layout cannot be kept: the
 // read takes the table's fields and names the records, on stderr and in the
 // report.
