@@ -48,8 +48,10 @@ void CommandContext::reportEngineMessages(const std::vector<std::string>& shown,
   for (const bool aborted : {false, true}) {
     const std::string end = messages::transferEnd(kinds[int(operation)], aborted, run.result.givenUp);
     restated.push_back(end);
+    restated.push_back(messages::withMoreFields(end, run.result.moreFields));
     if (operation == Operation::Write && (work_->copy || options_.changed)) restated.push_back(end + "\n" + counts);
   }
+  restated.push_back(messages::withMoreFields(messages::kParameterPageDone, run.result.moreFields));
   if (const auto& lost = run.result.lost)
     restated.push_back(messages::connectionLost(kinds[int(operation)], lost->record,
                                                 int(run.result.transferred.size()), lost->reason));
@@ -99,6 +101,10 @@ ExitCode CommandContext::report(const TransferRun& run, int page, const std::str
   const std::string records = isParameterPage(page) ? "record" : "device records";
   if (!run.failed.empty())
     console_.error(table + ": " + records + " not " + done + " (ten calls each failed): " + recordListText(run.failed));
+  if (!run.result.moreFields.empty())
+    console_.error(table + ": " + records + " whose reply held more fields than the table has (" +
+                   std::to_string(tableInfo(page).recordFields) + "; the rest could not be kept): " +
+                   recordListText(run.result.moreFields));
   switch (run.result.outcome) {
     case TransferOutcome::Completed:
       // A Ctrl-C after the last record stops nothing when nothing follows.

@@ -114,7 +114,7 @@ ExitCode runDiff(CommandContext& context) {
   if (!page) return context.usage(unknownTableText(tableArgument));
   if (auto error = context.rangeError(*page)) return context.usage(*error);
   if (const ExitCode loaded = loadTable(context, *page, file); loaded != ExitCode::Done) return loaded;
-  if (const ExitCode checked = checkWritable(context, *page, file); checked != ExitCode::Done) return checked;
+  if (const ExitCode checked = checkWritable(context, *page, file, CheckFor::Diff); checked != ExitCode::Done) return checked;
 
   std::vector<RecordDifference> differences;
   // A parameter table is one record, not remembered: it is read.

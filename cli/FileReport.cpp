@@ -55,6 +55,14 @@ std::string loadFailureText(const std::string& path, int page, const LoadResult&
     case LoadResult::Status::BadFormat:
       return path + ": record " + std::to_string(result.record) + " has fewer than " + std::to_string(table.fields) +
              " fields";
+    case LoadResult::Status::ExtraFields:
+      return path + ": line " + std::to_string(result.record) + " holds more than the " + std::to_string(table.fields) +
+             (table.fields == 1 ? " field" : " fields") + " of the " + table.name +
+             " table (a file of another table, or a \";\" in a text); nothing was done";
+    case LoadResult::Status::ExtraLines:
+      return path + ": the " + table.name + " table has " + std::to_string(table.records) +
+             (table.records == 1 ? " record" : " records") + ", but the file goes on at line " +
+             std::to_string(result.record) + "; nothing was done";
     case LoadResult::Status::TooLarge: return tooLargeText(path);
     case LoadResult::Status::WrongEncoding:
       return path + ": the file is " + encodingName(result.encoding) +

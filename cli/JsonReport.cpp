@@ -114,6 +114,7 @@ std::string tableObject(const OperationRecord& op) {
                      ", \"failed_records\": " + numberList(result.givenUp);
   if (op.onlyChanged) text += ", \"sent_records\": " + numberList(result.transferred);
   if (result.notKnown > 0) text += ", \"not_known\": " + std::to_string(result.notKnown);
+  if (!result.moreFields.empty()) text += ", \"more_fields_records\": " + numberList(result.moreFields);
   if (op.differences)
     text += std::string(", \"same\": ") + (op.differences->empty() ? "true" : "false") +
             ", \"differences\": " + differencesArray(op.page, *op.differences);

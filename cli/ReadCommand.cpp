@@ -2,6 +2,7 @@
 
 #include "cli/CommandContext.h"
 #include "cli/Commands.h"
+#include "cli/RecordList.h"
 #include "cli/TableArgument.h"
 #include "cli/TableFiles.h"
 #include "files/CsvFile.h"
@@ -24,9 +25,9 @@ ExitCode runRead(CommandContext& context) {
   if (isCsvPath(file))
     if (auto error = csvPageError(*page)) return context.usage(*error);
   std::error_code ignored;
-  if (context.options().range && std::filesystem::exists(file, ignored)) {
+  const bool updatesFile = context.options().range && std::filesystem::exists(file, ignored);
+  if (updatesFile)
     if (const ExitCode loaded = loadTable(context, *page, file); loaded != ExitCode::Done) return loaded;
-  }
 
   context.plan("read", *page, {file.string()});
   if (const ExitCode connected = context.connect(); connected != ExitCode::Done) return connected;
@@ -40,6 +41,13 @@ ExitCode runRead(CommandContext& context) {
     return code;
   }
   code = worse(code, saveTable(context, *page, file));
+  if (code != ExitCode::Usage && !run.failed.empty() && isGridPage(*page)) {
+    const std::string kept = file.string() + ": the rows of the device records not read (" +
+                             recordListText(run.failed) + ") " +
+                             (updatesFile ? "keep the file's earlier contents" : "are empty");
+    context.console().error(kept);
+    context.noteFile({file.string(), "rows_not_read", kept});
+  }
   if (code != ExitCode::Usage) context.console().note(std::string(tableInfo(*page).name) + " read into " + file.string());
   return code;
 }

@@ -170,29 +170,59 @@ ExitCode loadRegisterCopy(CommandContext& context, int page, const std::filesyst
   return ExitCode::Done;
 }
 
-ExitCode checkWritable(CommandContext& context, int page, const std::filesystem::path& path) {
+// A row of the file, and the device record a --range maps it onto when
+// that is another number.
+static std::string rowPlace(const TransferRange& range, int row) {
+  const int record = range.deviceRecordOf(row);
+  if (record == row) return "record " + std::to_string(row);
+  return "row " + std::to_string(row) + " (device record " + std::to_string(record) + ")";
+}
+
+// What --cut sends of a field: "row 3, field 2 (Название): 30 characters as 22".
+static std::string cutFieldText(int page, const TransferRange& range, const CutField& field) {
+  const std::string where = rowPlace(range, field.row) + ", field " + std::to_string(field.field) + " (" +
+                            fieldName(page, field.field) + ")";
+  if (field.rounded()) return where + ": " + field.number + " as " + field.roundedTo;
+  return where + ": " + std::to_string(field.length) + " characters as " + std::to_string(field.width);
+}
+
+ExitCode checkWritable(CommandContext& context, int page, const std::filesystem::path& path, CheckFor use) {
   std::optional<RecordEncodingProblem> problem;
+  const TransferRange range = writeRange(context, page);
   if (isParameterPage(page))
     problem = findUnencodableParameters(context.workspace(), page);
   else
-    problem = findUnencodableRecord(context.workspace(), page, writeRange(context, page));
+    problem = findUnencodableRecord(context.workspace(), page, range);
   if (problem) return context.usage(problemText(path.string(), *problem));
-  if (isGridPage(page) && !context.options().cut) {
-    const WritePlan all = planWrite(context.workspace(), page, writeRange(context, page), nullptr, false);
-    const CutFields cut = findCutFields(context.workspace(), page, all, 1);
-    if (cut.total > 0) {
-      const CutField& first = cut.listed.front();
-      const std::string where = path.string() + ": record " + std::to_string(first.row) + ", field " +
-                                std::to_string(first.field) + " (" + fieldName(page, first.field) + ") holds ";
-      const std::string count = " (" + std::to_string(cut.total) + " fields cut or rounded); nothing was sent ";
-      if (first.rounded())
-        return context.usage(where + first.number + ", the register keeps " + first.roundedTo + count +
-                             "(--cut sends texts cut and numbers rounded)");
-      return context.usage(where + std::to_string(first.length) + " characters, the register takes " +
-                           std::to_string(first.width) + count + "(--cut sends the first characters)");
-    }
+  if (!isGridPage(page)) return ExitCode::Done;
+  const WritePlan all = planWrite(context.workspace(), page, range, nullptr, false);
+  constexpr size_t kListedCuts = 5;
+  const CutFields cut = findCutFields(context.workspace(), page, all, kListedCuts);
+  if (cut.total == 0) return ExitCode::Done;
+  if (context.options().cut) {
+    if (use == CheckFor::Diff) return ExitCode::Done;
+    std::string listed;
+    for (const CutField& field : cut.listed) listed += (listed.empty() ? "" : "; ") + cutFieldText(page, range, field);
+    const std::string text = path.string() + ": --cut sends " + std::to_string(cut.total) +
+                             " fields cut or rounded" + (size_t(cut.total) > cut.listed.size() ? ", first " : ": ") +
+                             listed;
+    context.console().error(text);
+    context.noteFile({path.string(), "cut_or_rounded", text});
+    return ExitCode::Done;
   }
-  return ExitCode::Done;
+  const CutField& first = cut.listed.front();
+  const std::string where = path.string() + ": " + rowPlace(range, first.row) + ", field " +
+                            std::to_string(first.field) + " (" + fieldName(page, first.field) + ") holds ";
+  const std::string count = " (" + std::to_string(cut.total) + " fields cut or rounded); ";
+  const std::string what = first.rounded() ? "texts cut and numbers rounded" : "the first characters";
+  const std::string after = use == CheckFor::Diff
+                                ? "the register cannot hold it as it stands (--cut compares what a write with --cut "
+                                  "would send: " + what + ")"
+                                : "nothing was sent (--cut sends " + what + ")";
+  if (first.rounded())
+    return context.usage(where + first.number + ", the register keeps " + first.roundedTo + count + after);
+  return context.usage(where + std::to_string(first.length) + " characters, the register takes " +
+                       std::to_string(first.width) + count + after);
 }
 
 ExitCode saveTable(CommandContext& context, int page, const std::filesystem::path& path) {

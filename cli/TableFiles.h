@@ -52,8 +52,13 @@ ExitCode loadRegisterCopy(CommandContext& context, int page, const std::filesyst
 
 // Checks that every record of `page` that a write would send can be encoded
 // (with --range: the rows of the range); Usage after naming the first cell
-// that cannot.
-ExitCode checkWritable(CommandContext& context, int page, const std::filesystem::path& path);
+// that cannot. A field a write would cut or round is refused the same way;
+// with --cut a write says how many it cuts and the first few (stderr and the
+// report's file notes). `use` words the refusal for a write or for diff,
+// which sends nothing.
+enum class CheckFor { Write, Diff };
+ExitCode checkWritable(CommandContext& context, int page, const std::filesystem::path& path,
+                       CheckFor use = CheckFor::Write);
 
 // Saves the table of `page` to `path`, as CSV when its extension is ".csv";
 // Usage after saying why it failed.

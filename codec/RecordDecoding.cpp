@@ -14,11 +14,18 @@ constexpr int kMostGridFields = 10;
 }  // namespace
 
 std::optional<std::string_view> FieldCursor::next() {
+  if (rest_.empty()) return std::nullopt;
   const size_t end = rest_.find(';');
-  if (end == std::string_view::npos) return std::nullopt;
   const std::string_view field = rest_.substr(0, end);
-  rest_.remove_prefix(end + 1);
+  rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
   return field;
+}
+
+std::vector<std::string> recordFields(std::string_view text) {
+  std::vector<std::string> fields;
+  FieldCursor cursor(text);
+  while (const auto field = cursor.next()) fields.emplace_back(*field);
+  return fields;
 }
 
 bool FieldCursor::skip(int count) {
@@ -39,11 +46,11 @@ GridDecode decodeGridRecord(int page, std::string_view recordText) {
   GridDecode decoded;
   FieldCursor cursor(recordText);
   cursor.skip(kHeaderFields);
-  for (int k = 1; k <= kMostGridFields; ++k) {
+  for (int k = 1;; ++k) {
     const auto field = cursor.next();
     if (!field) break;
     if (k > columns) {
-      decoded.incorrectData = true;
+      (columns < kMostGridFields ? decoded.incorrectData : decoded.moreFields) = true;
       break;
     }
     decoded.fields.emplace_back(*field);
@@ -51,18 +58,23 @@ GridDecode decodeGridRecord(int page, std::string_view recordText) {
   return decoded;
 }
 
-std::vector<std::string> decodeParameterRecord(int page, std::string_view recordText) {
+ParameterDecode decodeParameterRecord(int page, std::string_view recordText) {
   if (!isParameterPage(page)) throw std::out_of_range("not a parameter page");
-  const int boxes = tableInfo(page).fields;
-  std::vector<std::string> values;
+  const TableInfo& table = tableInfo(page);
+  ParameterDecode decoded;
   FieldCursor cursor(recordText);
   cursor.skip(kHeaderFields);
-  while (int(values.size()) < boxes) {
+  for (int k = 1;; ++k) {
     const auto field = cursor.next();
     if (!field) break;
-    values.emplace_back(*field);
+    if (k <= table.fields) {
+      decoded.values.emplace_back(*field);
+    } else if (k > table.recordFields || !field->empty()) {
+      decoded.moreFields = true;
+      break;
+    }
   }
-  return values;
+  return decoded;
 }
 
 }  // namespace ks

@@ -90,6 +90,19 @@ GridLineSplit splitGridLine(std::string_view line, int n) {
   return split;
 }
 
+bool holdsMoreFields(int page, std::string_view line) {
+  std::string_view rest = line;
+  for (int f = 1; f <= tableInfo(page).fields; ++f) {
+    const size_t separator = rest.find(';');
+    if (separator == std::string_view::npos) return false;
+    rest.remove_prefix(separator + 1);
+  }
+  if (extraEmptyField(page) && rest.starts_with(';')) rest.remove_prefix(1);
+  return !isEmptyLine(rest);
+}
+
+bool isEmptyLine(std::string_view line) { return cutOpenField(line).empty(); }
+
 std::vector<std::string> splitParameterLine(std::string_view line, int n) {
   std::vector<std::string> values;
   std::string_view rest = line;

@@ -49,8 +49,19 @@ struct GridLineSplit {
 // the text up to the next ";", cut at a CR or LF in one of its last two
 // places; a field without a ";" after it is the rest of the line less up to
 // two CR or LF at its end, and ends the splitting. Whatever follows field n
-// and its ";" is ignored.
+// and its ";" is left to holdsMoreFields.
 GridLineSplit splitGridLine(std::string_view line, int n);
+
+// Whether a file line (with or without its LF) of the table of page `page`
+// holds more than that table's fields: text other than a line end follows the
+// ";" of its last field (and, on the service parameters' page, the empty
+// field the tool writes after it). Such a line belongs to another table or
+// has a ";" in a text; reading it would drop the rest unseen.
+bool holdsMoreFields(int page, std::string_view line);
+
+// Whether a file line after a table's last record is empty: nothing but a
+// line end. Any other line there holds records the table has no room for.
+bool isEmptyLine(std::string_view line);
 
 // Splits at most n values off a parameter file line: each is the exact text
 // before the next ";". Text without a ";" after it is not a value.

@@ -43,7 +43,7 @@ std::optional<LoadResult> foreignFirstLine(int record, std::string_view line, co
   return result;
 }
 
-LoadResult readGrid(LineReader& reader, TableData& staging, const std::function<void(int)>& progress) {
+LoadResult readGrid(LineReader& reader, int page, TableData& staging, const std::function<void(int)>& progress) {
   std::string line;
   for (int r = 1; r <= staging.records(); ++r) {
     if (auto failed = readRecordLine(reader, line, r)) return *failed;
@@ -52,18 +52,35 @@ LoadResult readGrid(LineReader& reader, TableData& staging, const std::function<
     if (auto foreign = foreignFirstLine(r, line, staging)) return *foreign;
     if (!split.complete)
       return failure(LoadResult::Status::BadFormat, r, line.front() == ';' ? std::string() : line.substr(0, 1));
+    if (holdsMoreFields(page, line)) return failure(LoadResult::Status::ExtraFields, r);
     if (progress) progress(r);
   }
   return {};
 }
 
-LoadResult readParameters(LineReader& reader, TableData& staging, const std::function<void(int)>& progress) {
+// After the last record only empty lines may follow; the first line that is
+// not is named by its number.
+LoadResult readPastTheTable(LineReader& reader, int lastRecord) {
+  std::string line;
+  for (int number = lastRecord + 1;; ++number) {
+    switch (reader.next(line)) {
+      case LineReader::Status::End: return {};
+      case LineReader::Status::EmptyLine: continue;
+      case LineReader::Status::Failed: return failure(LoadResult::Status::BadFormat, number, {}, errorText(errno));
+      case LineReader::Status::Line:
+        if (!isEmptyLine(line)) return failure(LoadResult::Status::ExtraLines, number);
+    }
+  }
+}
+
+LoadResult readParameters(LineReader& reader, int page, TableData& staging, const std::function<void(int)>& progress) {
   std::string line;
   if (auto failed = readRecordLine(reader, line, 1)) return *failed;
   std::vector<std::string> values = splitParameterLine(line, staging.fields());
   const int found = int(values.size());
   for (size_t i = 0; i < values.size(); ++i) staging.setText(1, int(i) + 1, std::move(values[i]));
   if (auto foreign = foreignFirstLine(1, line, staging)) return *foreign;
+  if (holdsMoreFields(page, line)) return failure(LoadResult::Status::ExtraFields, 1);
   if (progress) progress(1);
   LoadResult read;
   read.values = found;
@@ -99,7 +116,12 @@ LoadResult loadTableFile(const std::filesystem::path& path, int page, TableWorks
     // empty; boxes without a value keep their text, so parameters start as is.
     const bool grid = info.kind == TableKind::Grid;
     TableData staging = grid ? workspace.emptyTable(page) : workspace.table(page);
-    const LoadResult result = grid ? readGrid(reader, staging, progress) : readParameters(reader, staging, progress);
+    LoadResult result = grid ? readGrid(reader, page, staging, progress) : readParameters(reader, page, staging, progress);
+    if (result.status == LoadResult::Status::Ok) {
+      const int values = result.values;
+      result = readPastTheTable(reader, staging.records());
+      result.values = values;
+    }
     if (result.status == LoadResult::Status::Ok) {
       workspace.replaceTable(page, std::move(staging));
       // Every row of a loaded table is the file's, empty ones included.

@@ -15,13 +15,6 @@
 
 namespace {
 
-// The fields of a record text "f1;f2;...;fn;".
-std::vector<std::string> fieldsOf(std::string_view text) {
-  std::vector<std::string> fields;
-  ks::FieldCursor cursor(text);
-  while (auto field = cursor.next()) fields.emplace_back(*field);
-  return fields;
-}
 
 }  // namespace
 
@@ -37,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (decoded.fields.size() > cells.size()) std::abort();
     std::copy(decoded.fields.begin(), decoded.fields.end(), cells.begin());
   } else {
-    const std::vector<std::string> values = ks::decodeParameterRecord(page, text);
+    const std::vector<std::string> values = ks::decodeParameterRecord(page, text).values;
     if (values.size() > cells.size()) std::abort();
     std::copy(values.begin(), values.end(), cells.begin());
   }
@@ -49,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ks::checkWriteRequestFits(info.deviceTable, record, encoded.text)) return 0;
   const std::string reply = ks::readReplyHeader(info.deviceTable, record) + encoded.text;
   if (reply.size() > ks::kReadReplyLimit) std::abort();
-  const std::vector<std::string> sent = fieldsOf(encoded.text);
+  const std::vector<std::string> sent = ks::recordFields(encoded.text);
   if (ks::isGridPage(page)) {
     if (ks::decodeGridRecord(page, reply).fields != sent) std::abort();
   } else {
     std::vector<std::string> boxes(sent.begin(), sent.begin() + info.fields);
-    if (ks::decodeParameterRecord(page, reply) != boxes) std::abort();
+    if (ks::decodeParameterRecord(page, reply).values != boxes) std::abort();
   }
   return 0;
 }

@@ -2,22 +2,12 @@
 
 #include <algorithm>
 
+#include "codec/RecordDecoding.h"
 #include "transfer/WriteRangeCheck.h"
 #include "workspace/Catalogue.h"
 
 namespace ks {
 namespace {
-
-// The fields of a record text, each without its ";".
-std::vector<std::string> fieldsOf(const std::string& text) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (size_t end = text.find(';'); end != std::string::npos; end = text.find(';', start)) {
-    fields.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return fields;
-}
 
 std::string fieldName(int page, int field) {
   const TableInfo& table = tableInfo(page);
@@ -33,7 +23,7 @@ std::string fieldName(int page, int field) {
 // be sent is taken field by field as it was read.
 std::vector<std::string> sentFields(const TableWorkspace& workspace, int page, int row, int record) {
   auto encoded = isGridPage(page) ? encodeGridRow(workspace, page, row, record) : encodeParameterPage(workspace, page);
-  if (const auto* text = std::get_if<std::string>(&encoded)) return fieldsOf(*text);
+  if (const auto* text = std::get_if<std::string>(&encoded)) return recordFields(*text);
   return workspace.record(page, row);
 }
 
@@ -93,7 +83,7 @@ std::vector<RecordDifference> rememberedDifferences(const RegisterCopy& copy, co
     auto encoded = encodeGridRow(fileSide, page, row, record);
     const auto* text = std::get_if<std::string>(&encoded);
     if (text && copy.holds(page, record, *text)) continue;
-    differences.push_back({record, row, false, fieldDifferences(page, fieldsOf(*held), sentFields(fileSide, page, row, record))});
+    differences.push_back({record, row, false, fieldDifferences(page, recordFields(*held), sentFields(fileSide, page, row, record))});
   }
   return differences;
 }

@@ -72,6 +72,7 @@ TransferResult TransferEngine::clear() {
 
 void TransferEngine::beginOperation() {
   transferred_.clear();
+  moreFields_.clear();
   unchanged_.reset();
   notKnown_ = 0;
 }
@@ -107,7 +108,7 @@ TransferResult TransferEngine::readParameters(int page) {
   state_.operationEnd = 0;
   frontEnd_.setProgressPosition(0);
   frontEnd_.setControlEnabled(TransferControl::PageControl, true);
-  frontEnd_.showMessage(MessageKind::Plain, messages::kParameterPageDone);
+  frontEnd_.showMessage(MessageKind::Plain, messages::withMoreFields(messages::kParameterPageDone, moreFields_));
   return outcome(false, {});
 }
 
@@ -156,7 +157,7 @@ TransferResult TransferEngine::runGridTransfer(int page, const TransferRange& ra
     return result;
   }
   const bool aborted = state_.abortRequested;
-  std::string message = messages::transferEnd(kind, aborted, attempts_.givenUp());
+  std::string message = messages::withMoreFields(messages::transferEnd(kind, aborted, attempts_.givenUp()), moreFields_);
   if (unchanged_)
     message += "\n" + messages::changedRecordsSent(int(transferred_.size()), *unchanged_, notKnown_);
   finishTransfer(page, message, true);
@@ -266,6 +267,7 @@ TransferResult TransferEngine::outcome(bool aborted, const std::vector<int>& giv
   result.transferred = transferred_;
   result.unchanged = unchanged_.value_or(0);
   result.notKnown = notKnown_;
+  result.moreFields = moreFields_;
   return result;
 }
 

@@ -71,6 +71,9 @@ struct TransferResult {
   std::optional<CodingIntervalError> interval;
   // UnencodableRecord: the first row that cannot be encoded.
   std::optional<RecordEncodingProblem> problem;
+  // A read: device records whose reply held more fields than the table's
+  // layout; the fields beyond it were not kept. In record order.
+  std::vector<int> moreFields;
   // DeviceLost: the record reached and what the system said.
   std::optional<LostConnection> lost;
   // The last device record transferred (0 for none), for a run that ended
@@ -156,6 +159,7 @@ class TransferEngine {
   // The operation in progress: records done, left out as unchanged, and
   // left out as not known.
   std::vector<int> transferred_;
+  std::vector<int> moreFields_;
   std::optional<int> unchanged_;
   int notKnown_ = 0;
 };

@@ -49,6 +49,7 @@ bool TransferEngine::forReadTable(int page, int row) {
     state_.abortRequested = true;
     return false;
   }
+  if (decoded.moreFields) moreFields_.push_back(state_.deviceRecord);
   replaceRecordWithRead(workspace_, page, row, decoded.fields);
   workspace_.markRecordUnchanged(page, row);
   // The copy holds the register's own bytes: a short record, or one whose
@@ -61,7 +62,9 @@ bool TransferEngine::forReadTable(int page, int row) {
 
 bool TransferEngine::readParameterPage(int page) {
   if (!attempts_.read(tableInfo(page).deviceTable, 1)) return false;
-  replaceRecordWithRead(workspace_, page, 1, decodeParameterRecord(page, state_.recordBuffer));
+  const ParameterDecode decoded = decodeParameterRecord(page, state_.recordBuffer);
+  if (decoded.moreFields) moreFields_.push_back(1);
+  replaceRecordWithRead(workspace_, page, 1, decoded.values);
   workspace_.markRecordUnchanged(page, 1);
   return true;
 }

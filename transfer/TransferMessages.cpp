@@ -172,6 +172,12 @@ std::string transferEnd(TransferKind kind, bool aborted, const std::vector<int>&
   return "Операция завершена с ошибками.\n" + gaps;
 }
 
+std::string withMoreFields(const std::string& end, const std::vector<int>& records) {
+  if (records.empty()) return end;
+  return end + "\nЗаписи, в которых ЭККА прислала больше полей, чем в таблице (лишние поля не сохранены): " +
+         std::to_string(records.size()) + " (" + listOf(records) + ")";
+}
+
 std::string connectionLost(TransferKind kind, int record, int done, const std::string& reason) {
   static const char* const transferred[] = {"Прочитано записей: ", "Записано записей: ", "Очищено записей: "};
   return "Операция прервана: связь с ЭККА потеряна на записи " + std::to_string(record) + ".\n" + reason + "\n" +

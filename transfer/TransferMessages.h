@@ -70,6 +70,11 @@ std::string changedRecordsSent(int sent, int unchanged, int notKnown = 0);
 // that was stopped also lists the records it could not clear.)
 std::string transferEnd(TransferKind kind, bool aborted, const std::vector<int>& givenUp);
 
+// The end message of a read, `end`, with a line naming the records (the
+// first ten) whose reply held more fields than the table has; `end` itself
+// when there are none.
+std::string withMoreFields(const std::string& end, const std::vector<int>& records);
+
 // The end of a transfer whose port is gone: the record reached, the device
 // and what the system said, and how many records were transferred (`done`)
 // before.

@@ -201,7 +201,8 @@ std::optional<FileMessage> csvSummaryMessage(const CsvLoadResult& result) {
                      QStringLiteral("Файл прочитан")};
 }
 
-FileMessage loadFailureMessage(const LoadResult& result) {
+FileMessage loadFailureMessage(int page, const LoadResult& result) {
+  const QString table = QString::fromUtf8(tableInfo(page).caption);
   switch (result.status) {
     case LoadResult::Status::CannotOpen:
       return withReason({kOpenErrorText, QStringLiteral("Файл отсутствует или неверный формат")}, result.systemError);
@@ -220,6 +221,20 @@ FileMessage loadFailureMessage(const LoadResult& result) {
                              "показаны и записаны в ЭККА другими буквами. Сохраните файл в кодировке Windows-1251 "
                              "(или откройте его как CSV).")
                   .arg(QString::fromLatin1(encodingName(result.encoding))),
+              QStringLiteral("Неверный формат файла")};
+    case LoadResult::Status::ExtraFields:
+      return {QStringLiteral("В строке %1 файла больше полей, чем в таблице «%2» (%3): это файл другой таблицы "
+                             "или в тексте есть \";\".\nТаблица не изменена.")
+                  .arg(result.record)
+                  .arg(table)
+                  .arg(tableInfo(page).fields),
+              QStringLiteral("Неверный формат файла")};
+    case LoadResult::Status::ExtraLines:
+      return {QStringLiteral("Файл длиннее таблицы: записей в таблице «%1» — %2, а в файле есть строка %3.\n"
+                             "Таблица не изменена.")
+                  .arg(table)
+                  .arg(tableInfo(page).records)
+                  .arg(result.record),
               QStringLiteral("Неверный формат файла")};
     case LoadResult::Status::BadFormat:
     case LoadResult::Status::Ok:

@@ -23,7 +23,7 @@ struct FileMessage {
 // error ends with the faulty line's first character, converted from
 // Windows-1251; a read that failed, or any other error, is a format error
 // without a character.
-FileMessage loadFailureMessage(const LoadResult& result);
+FileMessage loadFailureMessage(int page, const LoadResult& result);
 
 // The box for a save that did not complete (status other than Ok).
 FileMessage saveFailureMessage(const SaveResult& result);

@@ -120,7 +120,7 @@ void TForm1::Button3Click() {
                       result.status != LoadResult::Status::WrongEncoding,
                   complete);
   if (!complete) {
-    showFileMessage(*dialogs_, withFileName(loadFailureMessage(result), *path));
+    showFileMessage(*dialogs_, withFileName(loadFailureMessage(page, result), *path));
     return;
   }
   if (before) gridEditor_->tableLoaded(page, std::move(*before));

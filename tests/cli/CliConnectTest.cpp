@@ -97,8 +97,21 @@ TEST(CliConnect, UsageErrorsAndBadFilesExitTwoWithNothingSent) {
   writeFile(folder / "long.otd", gridFile(20, [](int r) { return std::vector<std::string>{r == 3 ? std::string(30, 'N') : "x"}; }));
   writeFile(folder / "a.art", gridFile(10000, [](int r) { return std::vector<std::string>(10, std::to_string(r)); }));
   writeFile(folder / "rounded.art", gridFile(10000, [](int r) {
-              return std::vector<std::string>{"1", "x", r == 5 ? "12.555" : "1", "1", "1", "1", "1", "1", "0", "0"};
+              return std::vector<std::string>{"1", "x", r == 5 || r == 11 ? "12.555" : "1", "1", "1", "1", "1", "1", "0", "0"};
             }));
+  // Another table's records under a right extension, or more than the table
+  // holds: nothing beyond the table's fields and records is left unread.
+  std::filesystem::create_directory(folder / "r3");
+  writeFile(folder / "r3/departments.otd", gridFile(10000, [](int r) {
+              return std::vector<std::string>{std::to_string(r), "Item", "1.00", "1.000", "1", "1", "1", "0", "0", "0"};
+            }));
+  writeFile(folder / "a.opr", gridFile(20, [](int) {
+              return std::vector<std::string>{"1", "Op1", "0.00", "0.000", "1", "1", "1", "1", "0", "0"};
+            }));
+  writeFile(folder / "name.otd", gridFile(20, [](int r) { return std::vector<std::string>{r == 4 ? "Fish;Meat" : "x"}; }));
+  writeFile(folder / "more.otd", gridFile(21, [](int) { return std::vector<std::string>{"x"}; }));
+  writeFile(folder / "e.pak", "1;0;1;50;0;0;0;0;3;0;7;\r\n");
+  writeFile(folder / "two.pak", "1;0;1;50;0;0;0;0;3;0;\r\n1;0;1;50;0;0;0;0;3;0;\r\n");
   const std::string port = sim.linkPath();
   struct Case {
     std::vector<std::string> arguments;
@@ -135,10 +148,27 @@ TEST(CliConnect, UsageErrorsAndBadFilesExitTwoWithNothingSent) {
       {{"--port", port, "write", "departments", "long.otd"},
        "long.otd: record 3, field 1 (Название отдела (22 символа)) holds 30 characters, the register takes 22"},
       {{"--port", port, "write", "articles", "rounded.art"},
-       "rounded.art: record 5, field 3 (Цена) holds 12.555, the register keeps 12.56 (1 fields cut or rounded)"},
+       "rounded.art: record 5, field 3 (Цена) holds 12.555, the register keeps 12.56 (2 fields cut or rounded); "
+       "nothing was sent (--cut sends texts cut and numbers rounded)"},
+      {{"--port", port, "--range", "11:20@40", "write", "articles", "rounded.art"},
+       "rounded.art: row 11 (device record 40), field 3 (Цена) holds 12.555"},
+      {{"--port", port, "diff", "departments", "long.otd"},
+       "long.otd: record 3, field 1 (Название отдела (22 символа)) holds 30 characters, the register takes 22 (1 "
+       "fields cut or rounded); the register cannot hold it as it stands (--cut compares what a write with --cut "
+       "would send: the first characters)"},
       {{"--port", port, "write", "departments", "a.art"},
        "a.art has the extension of the articles table (.ART), not of the departments table (.OTD)"},
       {{"--port", port, "read", "departments", "x.art"}, "x.art has the extension of the articles table"},
+      {{"--port", port, "restore", "r3"}, "departments.otd: line 1 holds more than the 1 field of the departments table"},
+      {{"--port", port, "write", "operators", "a.opr"}, "a.opr: line 1 holds more than the 3 fields of the operators"},
+      {{"--port", port, "write", "departments", "name.otd"}, "name.otd: line 4 holds more than the 1 field"},
+      {{"--port", port, "write", "departments", "more.otd"},
+       "more.otd: the departments table has 20 records, but the file goes on at line 21"},
+      {{"--port", port, "write", "register", "e.pak"}, "e.pak: line 1 holds more than the 10 fields of the register"},
+      {{"--port", port, "write", "register", "two.pak"}, "two.pak: the register table has 1 record, but the file goes on"},
+      {{"--port", port, "--changed-from", "more.otd", "write", "departments", "bad/departments.otd"},
+       "more.otd: the departments table has 20 records, but the file goes on at line 21"},
+      {{"--port", port, "diff", "register", "e.pak"}, "e.pak: line 1 holds more than the 10 fields"},
   };
   for (const Case& c : cases) {
     const CtlResult result = runCtl(folder, c.arguments);

@@ -61,6 +61,7 @@ TEST_F(RefusedRecord, SkipGoesOnAndListsTheRecord) {
   const CtlResult read = run("--on-error=skip", "read", "ops.opr");
   EXPECT_EQ(read.exitCode, 1);
   EXPECT_TRUE(mentions(read.err, "not read (ten calls each failed): 5")) << read.err;
+  EXPECT_TRUE(mentions(read.err, "ops.opr: the rows of the device records not read (5) are empty")) << read.err;
   const std::string file = fileText(folder / "ops.opr");
   EXPECT_EQ(fileLine(file, 5), ";;;") << "the failed record is left empty";
   EXPECT_EQ(fileLine(file, 6), stored.at(6));

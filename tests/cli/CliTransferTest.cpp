@@ -110,12 +110,13 @@ TEST(CliTransfer, RangeMapsArticleRowsOntoDeviceRecords) {
 
 // A record read replaces its whole row of the file: a short record empties
 // the fields it did not carry, an empty record (its header fields only) the
-// whole row. Only the rows of the range change.
+// whole row; a last field without its ";" is the field it is. Only the rows
+// of the range change.
 TEST(CliTransfer, ARangeReadReplacesWholeRows) {
   TestFolder folder;
   std::filesystem::create_directories(folder / "state");
   writeFile(folder / "state/table-0.txt", "29\t" + encodedRow(kArticles, articleRow(29)) + "\n30\t" +
-                                              encodedRow(kArticles, articleRow(30)) + "\n31\t31;Short;\n32\t\n33\t\n");
+                                              encodedRow(kArticles, articleRow(30)) + "\n31\t31;Short;\n32\t32;Item32;1.50\n33\t\n");
   SimProcess sim({"--state", folder / "state"});
   const std::string file = gridFile(10000, articleRow);
   writeFile(folder / "items.art", file);
@@ -126,19 +127,79 @@ TEST(CliTransfer, ARangeReadReplacesWholeRows) {
   EXPECT_EQ(fileLine(updated, 16), fileLine(file, 16));
   EXPECT_EQ(fileLine(updated, 17), encodedRow(kArticles, articleRow(29)));
   EXPECT_EQ(fileLine(updated, 19), "31;Short;;;;;;;;;");
-  EXPECT_EQ(fileLine(updated, 20), ";;;;;;;;;;");
+  EXPECT_EQ(fileLine(updated, 20), "32;Item32;1.50;;;;;;;;");
   EXPECT_EQ(fileLine(updated, 21), ";;;;;;;;;;");
   EXPECT_EQ(fileLine(updated, 22), fileLine(file, 22));
 }
 
-// With --cut a text longer than its field goes as its first characters.
+// A record skipped in a range read into an existing file leaves its row as
+// the file had it, and the end says so.
+TEST(CliTransfer, ASkippedRecordOfARangeReadKeepsTheFilesRow) {
+  SimProcess sim({"--error-record", "0:30"});
+  TestFolder folder;
+  const std::string file = gridFile(10000, articleRow);
+  writeFile(folder / "items.art", file);
+  const CtlResult read = runCtl(folder, {"--port", sim.linkPath(), "--on-error=skip", "--range", "17:19@29", "read",
+                                         "articles", "items.art"});
+  EXPECT_EQ(read.exitCode, 1) << read.err;
+  EXPECT_NE(read.err.find("items.art: the rows of the device records not read (30) keep the file's earlier contents"),
+            std::string::npos)
+      << read.err;
+  EXPECT_EQ(fileLine(fileText(folder / "items.art"), 18), fileLine(file, 18));
+}
+
+// Fields the register sends beyond the table's layout cannot be kept: the
+// read takes the table's fields and names the records, on stderr and in the
+// report.
+TEST(CliTransfer, ARecordWithMoreFieldsThanTheTableIsNamed) {
+  SimProcess sim({"--extra-fields", "2"});
+  TestFolder folder;
+  const CtlResult grid =
+      runCtl(folder, {"--port", sim.linkPath(), "--json", "--range", "1:3@6", "read", "articles", "a.art"});
+  EXPECT_EQ(grid.exitCode, 0) << grid.err;
+  EXPECT_NE(grid.err.find("articles: device records whose reply held more fields than the table has (10; the rest "
+                          "could not be kept): 6-8"),
+            std::string::npos)
+      << grid.err;
+  EXPECT_NE(grid.out.find("\"more_fields_records\": [6, 7, 8]"), std::string::npos) << grid.out;
+  sim.sync();
+  EXPECT_EQ(fileLine(fileText(folder / "a.art"), 1), sim.storedRecords(0).at(6));
+
+  const CtlResult parameters = runCtl(folder, {"--port", sim.linkPath(), "read", "service", "s.slu"});
+  EXPECT_EQ(parameters.exitCode, 0) << parameters.err;
+  EXPECT_NE(parameters.err.find("service: record whose reply held more fields than the table has (11; the rest "
+                                "could not be kept): 1"),
+            std::string::npos)
+      << parameters.err;
+}
+
+// With --cut a text longer than its field goes as its first characters, and
+// the write says what it cut, on stderr and in the report.
 TEST(CliTransfer, CutSendsTheFirstCharactersOfALongText) {
   SimProcess sim;
   TestFolder folder;
   writeFile(folder / "long.otd", gridFile(20, [](int r) { return std::vector<std::string>{std::string(r == 3 ? 30 : 5, 'N')}; }));
-  const CtlResult result = runCtl(folder, {"--port", sim.linkPath(), "--cut", "write", "departments", "long.otd"});
+  const CtlResult result =
+      runCtl(folder, {"--port", sim.linkPath(), "--json", "--cut", "write", "departments", "long.otd"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(sim.storedRecords(10).at(3), std::string(22, 'N') + ";");
+  const std::string said =
+      "long.otd: --cut sends 1 fields cut or rounded: record 3, field 1 (Название отдела (22 символа)): 30 characters "
+      "as 22";
+  EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
+  EXPECT_NE(result.out.find("\"kind\": \"cut_or_rounded\", \"text\": \"" + said), std::string::npos) << result.out;
+
+  writeFile(folder / "prices.art", gridFile(10000, [](int r) {
+              return std::vector<std::string>{"1", r == 2 ? std::string(25, 'x') : "x", r <= 8 ? "1.005" : "1", "1",
+                                              "1", "1", "1", "1", "0", "0"};
+            }));
+  const CtlResult rounded =
+      runCtl(folder, {"--port", sim.linkPath(), "--cut", "--range", "1:9@51", "write", "articles", "prices.art"});
+  ASSERT_EQ(rounded.exitCode, 0) << rounded.err;
+  EXPECT_NE(rounded.err.find("prices.art: --cut sends 9 fields cut or rounded, first row 1 (device record 51), field 3 "
+                             "(Цена): 1.005 as 1.01; row 2 (device record 52), field 2 (Название)"),
+            std::string::npos)
+      << rounded.err;
 }
 
 TEST(CliTransfer, ClearWritesTheDefaultRecordsWithThePasswordSetting) {

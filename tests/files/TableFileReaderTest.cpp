@@ -70,7 +70,25 @@ TEST_F(TableFileReaderTest, FailedLoadReportsWhereAndChangesNothing) {
       {"departments file of 19 lines", 3, numberedLines(19), Status::CutShort, 20, ""},
       {"empty line in the middle", 3, numberedLines(5) + "\r\n" + numberedLines(14), Status::CutShort, 6, ""},
       {"a line of 199 bytes leaves an empty line", 3, longLineFirst, Status::CutShort, 2, ""},
-      {"register parameters file on the departments page", 3, "1;0;1;20;0;0;0;0;3;0;\r\n", Status::CutShort, 2, ""},
+      {"register parameters file on the departments page", 3, "1;0;1;20;0;0;0;0;3;0;\r\n", Status::ExtraFields, 1, ""},
+      {"articles file on the departments page", 3, lines(20, "7;Tea;1.50;2.000;1;1;1;0;0;0;\r\n"), Status::ExtraFields,
+       1, ""},
+      {"articles file on the operators page", 1, lines(10000, "1;Op1;0.00;0.000;1;1;1;1;0;0;\r\n"),
+       Status::ExtraFields, 1, ""},
+      {"a \";\" in a department's name", 3, numberedLines(4) + "Fish;Meat;\r\n" + numberedLines(15),
+       Status::ExtraFields, 5, ""},
+      {"a text after the last field's separator", 1, lines(19, "1;A;1;\r\n") + "1;A;1;x\r\n", Status::ExtraFields,
+       20, ""},
+      {"a line after the last record", 3, numberedLines(21), Status::ExtraLines, 21, ""},
+      {"a record after empty lines past the table", 3, numberedLines(20) + "\r\n\n" + "D21;\r\n",
+       Status::ExtraLines, 23, ""},
+      {"register parameters with an eleventh value", 5, "1;0;1;50;0;0;0;0;3;0;7;\r\n", Status::ExtraFields, 1, ""},
+      {"receipt parameters with a second line", 6, "1;1;1;1;1;1;1;1;\r\n1;1;1;1;1;1;1;1;\r\n",
+       Status::ExtraLines, 2, ""},
+      {"service parameters with a text in the eleventh field", 7, "0;0;0;0;0;0;0;0;0;0;x;\r\n", Status::ExtraFields, 1,
+       ""},
+      {"register parameters with the service page's empty eleventh field", 5, "0;0;0;0;0;0;0;0;0;0;;\r\n",
+       Status::ExtraFields, 1, ""},
       {"empty file, grid", 0, "", Status::CutShort, 1, ""},
       {"empty file, parameters", 5, "", Status::CutShort, 1, ""},
       {"parameter file starting with an empty line", 6, "\r\n1;2;3;\r\n", Status::CutShort, 1, ""},
@@ -105,11 +123,11 @@ TEST_F(TableFileReaderTest, FileThatCannotBeOpened) {
 }
 
 TEST_F(TableFileReaderTest, CompleteGridLoadReplacesEveryField) {
-  // LF alone and CR LF mixed, a missing last separator, an extra field, an
-  // empty field, and lines beyond the table: all read as the rules say.
-  std::string bytes = cp1251("1;Анна;1;\n2;Борис;0\r\n;;;extra;\r\n");
+  // LF alone and CR LF mixed, a missing last separator, empty fields, and
+  // empty lines after the table: all read as the rules say.
+  std::string bytes = cp1251("1;Анна;1;\n2;Борис;0\r\n;;;\r\n");
   for (int i = 4; i <= 20; ++i) bytes += std::to_string(i) + ";N;;\r\n";
-  bytes += "ignored;line;after;the;table;\r\n\r\n";
+  bytes += "\r\n\n\r\n";
   std::vector<int> progress;
   const LoadResult result =
       loadTableFile(folder.write("operators.opr", bytes), 1, ws, [&](int r) { progress.push_back(r); });
@@ -121,12 +139,6 @@ TEST_F(TableFileReaderTest, CompleteGridLoadReplacesEveryField) {
   EXPECT_EQ(progress.size(), 20u);
   EXPECT_EQ(progress.back(), 20);
   EXPECT_EQ(ws.loadedFileLabel(1), "   ") << "the window sets the label, not the reader";
-}
-
-TEST_F(TableFileReaderTest, ArticlesFileOnTheOperatorsPageTakesThreeFields) {
-  const LoadResult result = load(lines(10000, "7;Tea;1.50;2.000;1;1;1;0;0;4820000000001;\r\n"), 1);
-  ASSERT_EQ(result.status, Status::Ok);
-  EXPECT_EQ(ws.record(1, 20), (std::vector<std::string>{"7", "Tea", "1.50"}));
 }
 
 TEST_F(TableFileReaderTest, LineOfMoreThan198BytesIsReadAsTwoRecords) {
@@ -146,9 +158,12 @@ TEST_F(TableFileReaderTest, ParameterLineSetsTheBoxesItHasValuesFor) {
   ASSERT_EQ(load("a;b;c;d;e;f;g;h;i;j\r\n", 5).status, Status::Ok);
   EXPECT_EQ(ws.text(5, 1, 9), "i");
   EXPECT_EQ(ws.text(5, 1, 10), "old");
-  // Only the first line counts.
-  ASSERT_EQ(load("0;0;0;0;0;0;0;0;0;0;;\r\n1;1;1;1;1;1;1;1;1;1;;\r\n", 7).status, Status::Ok);
+  // The service line's empty eleventh field, as the tool writes it, or none;
+  // empty lines may follow.
+  ASSERT_EQ(load("0;0;0;0;0;0;0;0;0;0;;\r\n\r\n", 7).status, Status::Ok);
   EXPECT_EQ(ws.record(7, 1), std::vector<std::string>(10, "0"));
+  ASSERT_EQ(load("1;1;1;1;1;1;1;1;1;1;", 7).status, Status::Ok);
+  EXPECT_EQ(ws.record(7, 1), std::vector<std::string>(10, "1"));
 }
 
 TEST_F(TableFileReaderTest, CyrillicPathAndNulBytes) {
@@ -194,13 +209,16 @@ TEST_F(TableFileReaderTest, FileLargerThanAnyTableIsRefusedBySize) {
 
 TEST_F(TableFileReaderTest, HugeOrBinaryFilesEndInAnOrderlyWay) {
   const std::string tenMegabytes(10 * 1024 * 1024, 'q');
-  // Read 199 bytes at a time: the departments take 20 pieces, the articles
-  // find no separator in their first piece, the parameters none at all.
-  ASSERT_EQ(load(tenMegabytes, 3).status, Status::Ok);
-  EXPECT_EQ(ws.text(3, 20, 1), std::string(199, 'q'));
+  // Read 199 bytes at a time: the departments take 20 pieces and find a 21st,
+  // the articles find no separator in their first piece, the parameters none
+  // at all before a second piece.
+  const LoadResult departments = load(tenMegabytes, 3);
+  EXPECT_EQ(departments.status, Status::ExtraLines);
+  EXPECT_EQ(departments.record, 21);
+  expectUnchanged(3);
   EXPECT_EQ(load(tenMegabytes, 0).status, Status::BadFormat);
   expectUnchanged(0);
-  ASSERT_EQ(load(tenMegabytes, 6).status, Status::Ok);
+  EXPECT_EQ(load(tenMegabytes, 6).status, Status::ExtraLines);
   expectUnchanged(6);
 
   std::mt19937 random(740);

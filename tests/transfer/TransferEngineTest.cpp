@@ -326,6 +326,19 @@ TEST_F(TransferEngineTest, IncorrectDataKeepsTheColumnsBeforeItAndEndsTheRead) {
   EXPECT_FALSE(state_.abortRequested);
 }
 
+// A parameter page takes its boxes from a reply with fields beyond its
+// layout; the end message names the record whose rest could not be kept.
+TEST_F(TransferEngineTest, AReplyWithMoreFieldsThanTheLayoutIsNamedAtTheEnd) {
+  connect(kReceipt, {"--extra-fields", "1"});
+  const TransferResult result = engine().read();
+  EXPECT_EQ(result.outcome, TransferOutcome::Completed);
+  EXPECT_EQ(result.moreFields, std::vector<int>{1});
+  EXPECT_FALSE(workspace_.text(kReceipt, 1, 8).empty());
+  EXPECT_EQ(message(0), std::string(messages::kParameterPageDone) +
+                            "\nЗаписи, в которых ЭККА прислала больше полей, чем в таблице (лишние поля не "
+                            "сохранены): 1 (1)");
+}
+
 // The register refuses record 3 every time: ten attempts with nine pauses of
 // a second, no dialog, and the clear goes on; its end says what was missed.
 TEST_F(TransferEngineTest, ClearGoesPastARefusedRecordAndSaysWhichWasNotCleared) {

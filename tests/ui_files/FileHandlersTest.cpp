@@ -398,11 +398,6 @@ void FileHandlersTest::openLoadsByTheReadingRules_data() {
   // Every record of the table after the load, fields joined by "|".
   QTest::addColumn<std::vector<std::string>>("records");
 
-  const QByteArray bread = QByteArray::fromStdString(cp1251("Хлеб"));
-  const QByteArray articleLine = "12;" + bread + ";3.50;100;1;2;0;0;1;4820000000001;\r\n";
-  QTest::newRow("articles file on the operators page")
-      << kOperators << repeat(25, articleLine) << std::vector<std::string>(20, "12|" + bread.toStdString() + "|3.50");
-
   // Boxes without a value keep their text, without a message.
   QTest::newRow("receipt parameters on the register page")
       << kRegister << QByteArray("1;2;3;4;5;6;7;8;\r\n")
@@ -411,9 +406,13 @@ void FileHandlersTest::openLoadsByTheReadingRules_data() {
   QTest::newRow("NUL bytes are ordinary characters")
       << kDepartments << repeat(20, QByteArray("A\0B;\r\n", 6)) << std::vector<std::string>(20, std::string("A\0B", 3));
 
-  QTest::newRow("a line of 10 MB read in pieces of 199 bytes")
-      << kDepartments << QByteArray(10 * 1024 * 1024, 'x') + "\r\n"
-      << std::vector<std::string>(20, std::string(199, 'x'));
+  QTest::newRow("a line of 198 bytes read as one record")
+      << kDepartments << QByteArray(198, 'x') + "\n" + repeat(19, "D;\r\n") + "\r\n"
+      << [] {
+           std::vector<std::string> records(20, "D");
+           records[0] = std::string(198, 'x');
+           return records;
+         }();
 }
 
 void FileHandlersTest::openLoadsByTheReadingRules() {
@@ -460,8 +459,31 @@ void FileHandlersTest::failedOpenKeepsTheTable_data() {
   QTest::newRow("empty line in the middle")
       << kOperators << "gap.opr" << repeat(3, "1;A;1;\r\n") + "\r\n" + repeat(16, "1;A;1;\r\n") << endOfFile
       << endCaption << 3;
+  const QString departmentsFields =
+      q("В строке %1 файла больше полей, чем в таблице «Отделы» (1): это файл другой таблицы или в тексте есть "
+        "\";\".\nТаблица не изменена.");
   QTest::newRow("register parameters on the departments page")
-      << kDepartments << "register.pak" << QByteArray("1;0;0;10;0;0;0;0;3;0;\r\n") << endOfFile << endCaption << 1;
+      << kDepartments << "register.pak" << QByteArray("1;0;0;10;0;0;0;0;3;0;\r\n") << departmentsFields.arg(1)
+      << formatCaption << 0;
+  QTest::newRow("a \";\" in a department's name")
+      << kDepartments << "semicolon.otd" << repeat(6, "D;\r\n") + "Fish;Meat;\r\n" + repeat(13, "D;\r\n")
+      << departmentsFields.arg(7) << formatCaption << 6;
+  const QByteArray articleLine =
+      "12;" + QByteArray::fromStdString(cp1251("Хлеб")) + ";3.50;100;1;2;0;0;1;4820000000001;\r\n";
+  QTest::newRow("articles file on the operators page")
+      << kOperators << "all.opr" << repeat(25, articleLine)
+      << q("В строке 1 файла больше полей, чем в таблице «Операторы» (3): это файл другой таблицы или в тексте есть "
+           "\";\".\nТаблица не изменена.")
+      << formatCaption << 0;
+  QTest::newRow("a line of 10 MB read in pieces of 199 bytes")
+      << kDepartments << "long.otd" << QByteArray(10 * 1024 * 1024, 'x') + "\r\n"
+      << q("Файл длиннее таблицы: записей в таблице «Отделы» — 20, а в файле есть строка 21.\nТаблица не изменена.")
+      << formatCaption << 20;
+  QTest::newRow("receipt parameters with a second line")
+      << kReceipt << "two.pac" << repeat(2, "1;1;1;1;1;1;1;1;\r\n")
+      << q("Файл длиннее таблицы: записей в таблице «Параметры чека» — 1, а в файле есть строка 2.\n"
+           "Таблица не изменена.")
+      << formatCaption << 0;
   QTest::newRow("operators file on the articles page")
       << kArticles << "cashiers.opr" << repeat(20, "1;" + QByteArray::fromStdString(cp1251("Анна")) + ";1;\r\n")
       << badLine + "1" << formatCaption << 0;
