@@ -181,11 +181,12 @@ TEST(CliManifest, RestoreRefusesAnotherRegistersOrAnIncompleteBackup) {
 }
 
 // The clear of the operators takes the setting only when it reads whole;
-// otherwise exit 2 before the port opens, the line named, the file left as
-// it was.
+// otherwise exit 2 before the port opens, the line or the missing group
+// named, the file left as it was.
 TEST(CliOperatorsClear, RefusesASettingItCannotReadWhole) {
-  std::string whole = "[OperatorPasswords]\n";
-  for (int n = 1; n <= 20; ++n) whole += "Operator" + std::to_string(n) + "=" + std::to_string(40 + n) + "\n";
+  std::string keys;
+  for (int n = 1; n <= 20; ++n) keys += "Operator" + std::to_string(n) + "=" + std::to_string(40 + n) + "\n";
+  const std::string whole = "[OperatorPasswords]\n" + keys;
   const std::string withoutFive = whole.substr(0, whole.find("Operator5=")) + whole.substr(whole.find("Operator6="));
   struct Case {
     const char* name;
@@ -196,6 +197,11 @@ TEST(CliOperatorsClear, RefusesASettingItCannotReadWhole) {
       {"malformed line", withoutFive + "Operator5: 45\n", "line 21"},
       {"missing operator", withoutFive, "has no Operator5"},
       {"folder", "", "cannot be read"},
+      {"group misspelt", "[OperatorPassword]\n" + keys, "line 1: this group is not [OperatorPasswords]"},
+      {"group in small letters", "[operatorpasswords]\n" + keys, "line 1: this group is not [OperatorPasswords]"},
+      {"group with a space", "[OperatorPasswords ]\n" + keys, "line 1: this group is not [OperatorPasswords]"},
+      {"only other groups", "[Window]\nGeometry=@ByteArray(x)\n", "no group [OperatorPasswords]; it needs that line, exactly so, followed by the lines Operator1=N to Operator20=N"},
+      {"too large", "[OperatorPasswords]\n" + keys + std::string(100000, ';') + "\n", "100292 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
