@@ -286,27 +286,46 @@ TEST_F(Series, OutcomesSayWhatHappened) {
 }
 
 // --on-error=skip on a register that stops answering (frozen after record
-// 2): three records in a row without a reply end the run, instead of a
-// quarter of a minute for every record left.
+// 2, or one that takes the selection but never answers a request from
+// record 3 on): three records in a row without a reply end the run, instead
+// of seconds for every record left.
 TEST_F(Series, SkipGivesUpOnARegisterThatStoppedAnswering) {
-  start({"--byte-delay", "20"});
-  makeFile("deps.otd", departmentsFile("Dept "));
-  CtlProcess ctl(folder, {"--port", sim->linkPath(), "--baud", "115200", "--on-error=skip", "--json", "--trace",
-                          "line.txt", "write", "departments", "deps.otd"});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  // "\nW10;3;": record 3 is on its way.
-  while (std::chrono::steady_clock::now() < deadline &&
-         fileText(folder / "line.txt").find("0a 57 31 30 3b 33 3b") == std::string::npos)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  ::kill(sim->pid(), SIGSTOP);
-  const CtlResult write = ctl.wait();
-  ::kill(sim->pid(), SIGCONT);
-  EXPECT_EQ(write.exitCode, 1) << write.err;
-  EXPECT_TRUE(says(write, "the register stopped answering")) << write.err;
-  const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(write.out)).object();
-  const QJsonObject table = report["registers"][0]["tables"][0].toObject();
-  EXPECT_EQ(table["failed"].toInt(), 3) << write.out;
-  EXPECT_LE(table["sent"].toInt(), 3) << write.out;
+  struct Case {
+    const char* name;
+    std::vector<std::string> simOptions;
+    bool freeze;  // SIGSTOP once record 3 is on its way
+  };
+  std::vector<std::string> silent;
+  for (int r = 3; r <= 8; ++r) silent.insert(silent.end(), {"--silent-record", "10:" + std::to_string(r)});
+  const std::vector<Case> cases = {
+      {"frozen", {"--byte-delay", "20"}, true},
+      {"selected but silent", silent, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.reset();
+    start(c.simOptions);
+    makeFile("deps.otd", departmentsFile("Dept "));
+    std::filesystem::remove(folder / "line.txt");
+    CtlProcess ctl(folder, {"--port", sim->linkPath(), "--baud", "115200", "--on-error=skip", "--json", "--trace",
+                            "line.txt", "write", "departments", "deps.otd"});
+    if (c.freeze) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      // "\nW10;3;": record 3 is on its way.
+      while (std::chrono::steady_clock::now() < deadline &&
+             fileText(folder / "line.txt").find("0a 57 31 30 3b 33 3b") == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ::kill(sim->pid(), SIGSTOP);
+    }
+    const CtlResult write = ctl.wait();
+    if (c.freeze) ::kill(sim->pid(), SIGCONT);
+    EXPECT_EQ(write.exitCode, 1) << write.err;
+    EXPECT_TRUE(says(write, "the register stopped answering")) << write.err;
+    const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(write.out)).object();
+    const QJsonObject table = report["registers"][0]["tables"][0].toObject();
+    EXPECT_EQ(table["failed"].toInt(), 3) << write.out;
+    EXPECT_LE(table["sent"].toInt(), 3) << write.out;
+  }
 }
 
 // The README's example of two registers on one line, run as written there
