@@ -159,12 +159,17 @@ TEST_F(Series, ALostDeviceEndsTheSeriesAtOnce) {
     EXPECT_TRUE(says(write, "the connection to " + sim->linkPath() + " was lost")) << write.err;
     EXPECT_FALSE(says(write, "ten calls")) << write.err;
     EXPECT_TRUE(says(write, "registers not reached: 2, 3")) << write.err;
+    EXPECT_TRUE(says(write, "register 1: the connection was lost")) << write.err;
+    EXPECT_FALSE(says(write, "did not answer")) << write.err;
     const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(write.out)).object();
     EXPECT_EQ(report["exit"].toInt(), 3);
     ASSERT_EQ(report["registers"].toArray().size(), 3) << write.out;
+    EXPECT_EQ(report["registers"][0]["outcome"].toString(), "device_lost") << write.out;
+    EXPECT_EQ(report["registers"][0]["tables"][0]["outcome"].toString(), "device_lost") << write.out;
     for (int i : {1, 2}) EXPECT_EQ(report["registers"][i]["outcome"].toString(), "not_reached");
     const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
-    EXPECT_NE(journal.find(" ks740ctl port=" + sim->linkPath() + " ecr=1 op=write table=departments "),
+    EXPECT_NE(journal.find(" ks740ctl port=" + sim->linkPath() +
+                           " ecr=1 op=write table=departments range=all only-changed=no outcome=device_lost "),
               std::string::npos)
         << journal;
     for (const char* ecr : {"2", "3"})
@@ -185,6 +190,9 @@ TEST_F(Series, APortThatCannotBeOpenedListsEveryRegister) {
   EXPECT_TRUE(says(probe, "registers not reached: 2, 3")) << probe.err;
   const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(probe.out)).object();
   EXPECT_EQ(report["registers"].toArray().size(), 3) << probe.out;
+  EXPECT_EQ(report["registers"][0]["outcome"].toString(), "cannot_open") << probe.out;
+  EXPECT_TRUE(says(probe, "register 1: the port cannot be opened")) << probe.err;
+  EXPECT_FALSE(says(probe, "did not answer")) << probe.err;
 
   makeFile("deps.otd", departmentsFile("Dept "));
   const std::string port = folder / "no-such-port";
@@ -199,6 +207,26 @@ TEST_F(Series, APortThatCannotBeOpenedListsEveryRegister) {
               std::string::npos)
         << journal;
   EXPECT_NE(journal.find(" arguments=departments,deps.otd\n"), std::string::npos) << journal;
+}
+
+// A port another ks740ctl holds is told as busy, not as a silent register.
+TEST_F(Series, APortHeldByAnotherRunIsBusy) {
+  start({"--ecr", "1,2", "--byte-delay", "3"});
+  makeFile("deps.otd", departmentsFile("Dept "));
+  CtlProcess holder(folder, {"--port", sim->linkPath(), "--baud", "115200", "--trace", "line.txt", "write",
+                             "departments", "deps.otd"});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline &&
+         fileText(folder / "line.txt").find("0a 57 31 30 3b 31 3b") == std::string::npos)  // "\nW10;1;"
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const CtlResult probe = run({"--ecr", "1,2", "--json", "probe"});
+  EXPECT_EQ(holder.wait().exitCode, 0);
+  EXPECT_EQ(probe.exitCode, 3) << probe.err;
+  EXPECT_TRUE(says(probe, "register 1: the port is busy")) << probe.err;
+  EXPECT_FALSE(says(probe, "did not answer")) << probe.err;
+  const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(probe.out)).object();
+  EXPECT_EQ(report["registers"][0]["outcome"].toString(), "port_busy") << probe.out;
+  EXPECT_EQ(report["registers"][1]["outcome"].toString(), "not_reached") << probe.out;
 }
 
 // Every attempt is in the journal, also on a register that did not answer.
