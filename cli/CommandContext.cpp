@@ -210,16 +210,21 @@ int CommandContext::recordsOf(Operation operation, int page) const {
 TransferRun CommandContext::run(Operation operation, int page, const OperatorPasswords* passwords,
                                 const std::vector<std::string>& files) {
   TransferRun run;
-  // Ctrl-C during the probe or a parameter page: nothing more is started.
-  if (interruptRequested()) {
-    run.result.outcome = TransferOutcome::Aborted;
-    run.stopped = true;
-    return run;
-  }
   frontEnd_->setActivePage(page);
   CodingIntervalInput interval;
   if (operation != Operation::Clear && page == kArticlesPage && options_.range) interval = *options_.range;
   frontEnd_->setCodingInterval(interval);
+  const bool onlyChanged = operation == Operation::Write && (work_->copy || options_.changed);
+  frontEnd_->setOnlyChangedRecords(onlyChanged);
+  // Ctrl-C during the probe or a parameter page: nothing more is started,
+  // and the journal and the report say so.
+  if (interruptRequested()) {
+    run.result.outcome = TransferOutcome::Aborted;
+    run.stopped = true;
+    work_->planned.clear();
+    record(operation, page, run, files);
+    return run;
+  }
 
   TransferEngineOptions engineOptions;
   if (passwords) engineOptions.passwords = [copy = *passwords] { return copy; };
@@ -238,14 +243,12 @@ TransferRun CommandContext::run(Operation operation, int page, const OperatorPas
       }
     }
   }
-  const bool onlyChanged = operation == Operation::Write && (work_->copy || options_.changed);
   // The engine brings the register's copy (its own OLD) up to date as it writes.
   RegisterCopy* old = operation == Operation::Write && work_->copy ? &*work_->copy : nullptr;
   if (old)
     engineOptions.copy = old;
   else if (remembered)
     engineOptions.copy = &remembered->copy();
-  frontEnd_->setOnlyChangedRecords(onlyChanged);
   TransferEngine engine(state_, *frontEnd_, work_->workspace, engineOptions);
 
   static const char* const verbs[] = {"read", "write", "clear"};

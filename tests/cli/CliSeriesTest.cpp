@@ -266,28 +266,53 @@ TEST_F(Series, ABackupThatMissesARegisterSaysItsFolderIsOlder) {
     EXPECT_TRUE(says(unopened, "bk/ecr-0" + std::string(ecr) + " still holds an older backup, of 20")) << unopened.err;
 }
 
-// Ctrl-C during register 1: registers 2 and 3 are listed as not reached,
-// and each has its journal line saying why.
+// Ctrl-C during register 1 (its probe, before a record was sent, or its
+// fifth record): registers 2 and 3 are listed as not reached, and each has
+// its journal line saying why; register 1's write is journalled and reported
+// as stopped.
 TEST_F(Series, CtrlCJournalsTheRegistersNotReached) {
-  start({"--ecr", "1,2,3", "--byte-delay", "3"});
-  makeFile("deps.otd", departmentsFile("Dept "));
-  CtlProcess ctl(folder, {"--port", sim->linkPath(), "--trace", "line.txt", "--ecr", "1-3", "write", "departments",
-                          "deps.otd"});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < deadline &&
-         fileText(folder / "line.txt").find("0a 57 31 30 3b 35 3b") == std::string::npos)  // "\nW10;5;"
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ctl.signal(SIGINT);
-  const CtlResult write = ctl.wait();
-  EXPECT_EQ(write.exitCode, 1) << write.err;
-  EXPECT_TRUE(says(write, "registers not reached: 2, 3")) << write.err;
-  const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
-  for (const char* ecr : {"2", "3"})
-    EXPECT_NE(journal.find(" ecr=" + std::string(ecr) +
-                           " op=write outcome=not_reached reason=\"the run was interrupted before this register\" "
-                           "arguments=departments,deps.otd\n"),
+  struct Case {
+    const char* name;
+    const char* awaited;  // in the trace before the Ctrl-C
+    bool anySent;
+  };
+  const std::vector<Case> cases = {
+      {"during the probe", "11 11 30 31", false},  // DC1 DC1 "01"
+      {"at record 5", "0a 57 31 30 3b 35 3b", true},  // "\nW10;5;"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.reset();
+    std::filesystem::remove_all(folder / "state");
+    std::filesystem::remove_all(folder / "state-home");
+    std::filesystem::remove(folder / "line.txt");
+    start({"--ecr", "1,2,3", "--byte-delay", "3"});
+    makeFile("deps.otd", departmentsFile("Dept "));
+    CtlProcess ctl(folder, {"--port", sim->linkPath(), "--trace", "line.txt", "--json", "--ecr", "1-3", "write",
+                            "departments", "deps.otd"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline &&
+           fileText(folder / "line.txt").find(c.awaited) == std::string::npos)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ctl.signal(SIGINT);
+    const CtlResult write = ctl.wait();
+    EXPECT_EQ(write.exitCode, 1) << write.err;
+    EXPECT_TRUE(says(write, "registers not reached: 2, 3")) << write.err;
+    const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
+    for (const char* ecr : {"2", "3"})
+      EXPECT_NE(journal.find(" ecr=" + std::string(ecr) +
+                             " op=write outcome=not_reached reason=\"the run was interrupted before this register\" "
+                             "arguments=departments,deps.otd\n"),
+                std::string::npos)
+          << journal;
+    EXPECT_NE(journal.find(" ecr=1 op=write table=departments range=all only-changed=no outcome=aborted sent="),
               std::string::npos)
         << journal;
+    const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(write.out)).object();
+    const QJsonObject table = report["registers"][0]["tables"][0].toObject();
+    EXPECT_EQ(table["outcome"].toString(), "aborted") << write.out;
+    EXPECT_EQ(table["sent"].toInt() > 0, c.anySent) << write.out;
+  }
 }
 
 // The end of a series says what each register came to as it was: a speed
