@@ -67,8 +67,9 @@ std::optional<std::variant<BackupManifest, std::string>> folderManifest(const st
   if (read.status == FileBytes::Status::TooLarge)
     return path.string() + " cannot be read as a backup's manifest: it is " + std::to_string(read.size) +
            " bytes, far more than a manifest holds";
-  const auto manifest = parseManifest(read.bytes);
-  if (!manifest) return path.string() + " cannot be read as a backup's manifest";
+  std::string why;
+  const auto manifest = parseManifest(read.bytes, &why);
+  if (!manifest) return path.string() + " cannot be read as a backup's manifest: " + why;
   return *manifest;
 }
 

@@ -140,6 +140,22 @@ TEST(CliManifest, RestoreRefusesAnotherRegistersOrAnIncompleteBackup) {
        [](const std::string& dir) { std::filesystem::remove(dir + "/ecr-02/departments.otd"); },
        {"--ecr", "2", "restore", "DIR/ecr-02"},
        {"in DIR/ecr-02 are missing: departments.otd"}},
+      {"register given twice",
+       [](const std::string& dir) {
+         std::ofstream(dir + "/ecr-02/backup.manifest", std::ios::app) << "register 1\n";
+       },
+       {"--ecr", "1", "restore", "DIR/ecr-02"},
+       {"DIR/ecr-02/backup.manifest cannot be read as a backup's manifest: line ", ": a second register line"}},
+      {"a file outside the folder",
+       [](const std::string& dir) {
+         const std::string manifest = dir + "/ecr-02/backup.manifest";
+         std::string text = fileText(manifest);
+         text.replace(text.find("done departments.otd"), 20, "done ../ecr-01/departments.otd");
+         writeFile(manifest, text);
+       },
+       {"--ecr", "2", "restore", "DIR/ecr-02"},
+       {"backup.manifest cannot be read as a backup's manifest: line ",
+        ": not a file name of its own folder, or one named before"}},
       {"manifest a pipe",
        [](const std::string& dir) {
          std::filesystem::remove(dir + "/ecr-02/backup.manifest");
