@@ -125,6 +125,13 @@ std::optional<std::string> missingProblem(const std::filesystem::path& folder, c
 
 }  // namespace
 
+std::filesystem::path registerBackupFolder(const std::filesystem::path& folder, const BackupOrigin& origin) {
+  std::error_code error;
+  const std::filesystem::path member = registerFolder(folder.string(), origin.expected());
+  if (std::filesystem::exists(std::filesystem::symlink_status(folder / kManifestName, error))) return folder;
+  return std::filesystem::is_directory(member, error) ? member : folder;
+}
+
 std::optional<std::string> manifestProblem(const std::filesystem::path& folder,
                                            const std::vector<std::filesystem::path>& files,
                                            const BackupOrigin& origin) {

@@ -136,6 +136,10 @@ TEST(CliManifest, RestoreRefusesAnotherRegistersOrAnIncompleteBackup) {
       {"changed-from another register's file", [](const std::string&) {},
        {"--ecr", "2", "--changed-from", "DIR/ecr-01/departments.otd", "write", "departments", "DIR/ecr-02/departments.otd"},
        {"holds a backup of register 1"}},
+      {"changed-from a register's folder for the series folder", [](const std::string&) {},
+       {"--ecr", "2", "--changed-from", "DIR/ecr-01", "write", "departments", "DIR/ecr-02/departments.otd"},
+       {"--changed-from DIR/ecr-01: this folder is the backup of one register (its backup.manifest is here), not a "
+        "series backup's top folder; give its file (DIR/ecr-01/departments.otd) or the folder that holds ecr-02"}},
       {"a listed file missing",
        [](const std::string& dir) { std::filesystem::remove(dir + "/ecr-02/departments.otd"); },
        {"--ecr", "2", "restore", "DIR/ecr-02"},
@@ -194,6 +198,16 @@ TEST(CliManifest, RestoreRefusesAnotherRegistersOrAnIncompleteBackup) {
   const CtlResult from = runCtl(folder, {"--port", sim.linkPath(), "--cut", "--from-ecr", "2", "restore", "bk/ecr-02"});
   EXPECT_EQ(from.exitCode, 0) << from.err;
   EXPECT_TRUE(anyWriteOf(sim, 10));
+  // --from-ecr 2 takes ecr-02 of a series backup's top folder, for restore
+  // and --changed-from alike.
+  sim.clearTrace();
+  const CtlResult top = runCtl(folder, {"--port", sim.linkPath(), "--cut", "--from-ecr", "2", "restore", "bk"});
+  EXPECT_EQ(top.exitCode, 0) << top.err;
+  EXPECT_TRUE(says(top, "bk/ecr-02")) << top.err;
+  const CtlResult changed = runCtl(folder, {"--port", sim.linkPath(), "--from-ecr", "2", "--changed-from", "bk", "write",
+                                            "departments", "bk/ecr-02/departments.otd"});
+  EXPECT_EQ(changed.exitCode, 0) << changed.err;
+  EXPECT_TRUE(says(changed, "(as in bk/ecr-02/departments.otd)")) << changed.err;
 }
 
 // The clear of the operators takes the setting only when it reads whole;
