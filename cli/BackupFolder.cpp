@@ -67,8 +67,9 @@ std::optional<std::variant<BackupManifest, std::string>> folderManifest(const st
   if (read.status == FileBytes::Status::TooLarge)
     return path.string() + " cannot be read as a backup's manifest: it is " + std::to_string(read.size) +
            " bytes, far more than a manifest holds";
-  const auto manifest = parseManifest(read.bytes);
-  if (!manifest) return path.string() + " cannot be read as a backup's manifest";
+  std::string why;
+  const auto manifest = parseManifest(read.bytes, &why);
+  if (!manifest) return path.string() + " cannot be read as a backup's manifest: " + why;
   return *manifest;
 }
 
@@ -123,6 +124,13 @@ std::optional<std::string> missingProblem(const std::filesystem::path& folder, c
 }
 
 }  // namespace
+
+std::filesystem::path registerBackupFolder(const std::filesystem::path& folder, const BackupOrigin& origin) {
+  std::error_code error;
+  const std::filesystem::path member = registerFolder(folder.string(), origin.expected());
+  if (std::filesystem::exists(std::filesystem::symlink_status(folder / kManifestName, error))) return folder;
+  return std::filesystem::is_directory(member, error) ? member : folder;
+}
 
 std::optional<std::string> manifestProblem(const std::filesystem::path& folder,
                                            const std::vector<std::filesystem::path>& files,

@@ -33,6 +33,12 @@ struct BackupOrigin {
   int expected() const { return fromEcr != 0 ? fromEcr : ecr; }
 };
 
+// The folder that holds the backup of register `origin.expected()` under
+// `folder`: its ecr-NN folder when `folder` is the top folder of a series
+// backup (no manifest of its own, an ecr-NN folder in it), `folder` itself
+// otherwise.
+std::filesystem::path registerBackupFolder(const std::filesystem::path& folder, const BackupOrigin& origin);
+
 // Why `files` in `folder` are not one whole backup of the register `origin`
 // expects, by the folder's manifest: the manifest cannot be read (a pipe or a
 // device in its place is refused unread), names another register, says a

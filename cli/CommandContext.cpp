@@ -61,10 +61,11 @@ ExitCode CommandContext::preparePort(const std::vector<int>& speeds) {
 }
 
 ExitCode CommandContext::connect() {
-  if (deviceLost_) return unreachable("the connection to " + portDevice() + " was lost before");
+  if (deviceLost_) return unreachable(Unreachable::DeviceLost, "the connection to " + portDevice() + " was lost before");
   if (portOpen_) {
     if (EcrDeviceLost())
-      return unreachable(lose("the connection to " + portDevice() + " was lost: the system reports the device gone"));
+      return unreachable(Unreachable::DeviceLost,
+                         lose("the connection to " + portDevice() + " was lost: the system reports the device gone"));
     return probe();
   }
   if (const ExitCode prepared = preparePort({options_.baud}); prepared != ExitCode::Done) return prepared;
@@ -73,7 +74,8 @@ ExitCode CommandContext::connect() {
   EcrClosePort(port_.number);
   if (EcrOpenDevice(port_.number, port_.device, options_.baud) < 0) {
     // Nothing further can be reached on this line.
-    return unreachable(lose("cannot open " + port_.name + ": " + EcrLastErrorText()));
+    return unreachable(EcrPortBusy() ? Unreachable::PortBusy : Unreachable::CannotOpen,
+                       lose("cannot open " + port_.name + ": " + EcrLastErrorText()));
   }
   portOpen_ = true;
   return probe();
@@ -82,10 +84,11 @@ ExitCode CommandContext::connect() {
 ExitCode CommandContext::probe() {
   if (EcrProbe(options_.ecr) < 0) {
     if (EcrDeviceLost())
-      return unreachable(lose("the connection to " + portDevice() + " was lost during the probe of register " +
+      return unreachable(Unreachable::DeviceLost,
+                         lose("the connection to " + portDevice() + " was lost during the probe of register " +
                               std::to_string(options_.ecr) + ": the system reports the device gone"));
-    return unreachable("no register " + std::to_string(options_.ecr) + " answers on " + port_.name + " at " +
-                       std::to_string(options_.baud) + " bit/s");
+    return unreachable(Unreachable::NoAnswer, "no register " + std::to_string(options_.ecr) + " answers on " +
+                                                  port_.name + " at " + std::to_string(options_.baud) + " bit/s");
   }
   state_.ecrNumber = options_.ecr;
   if (!reports_.empty()) reports_.back().answered = true;
@@ -104,10 +107,12 @@ void CommandContext::plan(const std::string& operation, int page, const std::vec
   work_->planned.push_back(std::move(planned));
 }
 
-ExitCode CommandContext::unreachable(const std::string& reason) {
+ExitCode CommandContext::unreachable(Unreachable why, const std::string& reason) {
   console_.error(reason);
+  if (!reports_.empty()) reports_.back().unreachable = why;
   for (OperationRecord& planned : work_->planned) {
     planned.port = portDevice();
+    if (why == Unreachable::DeviceLost) planned.result.outcome = TransferOutcome::DeviceLost;
     if (const std::string error = writeJournal(planned); !error.empty())
       console_.error("the journal was not written: " + error);
     if (!reports_.empty()) reports_.back().operations.push_back(planned);
@@ -205,16 +210,21 @@ int CommandContext::recordsOf(Operation operation, int page) const {
 TransferRun CommandContext::run(Operation operation, int page, const OperatorPasswords* passwords,
                                 const std::vector<std::string>& files) {
   TransferRun run;
-  // Ctrl-C during the probe or a parameter page: nothing more is started.
-  if (interruptRequested()) {
-    run.result.outcome = TransferOutcome::Aborted;
-    run.stopped = true;
-    return run;
-  }
   frontEnd_->setActivePage(page);
   CodingIntervalInput interval;
   if (operation != Operation::Clear && page == kArticlesPage && options_.range) interval = *options_.range;
   frontEnd_->setCodingInterval(interval);
+  const bool onlyChanged = operation == Operation::Write && (work_->copy || options_.changed);
+  frontEnd_->setOnlyChangedRecords(onlyChanged);
+  // Ctrl-C during the probe or a parameter page: nothing more is started,
+  // and the journal and the report say so.
+  if (interruptRequested()) {
+    run.result.outcome = TransferOutcome::Aborted;
+    run.stopped = true;
+    work_->planned.clear();
+    record(operation, page, run, files);
+    return run;
+  }
 
   TransferEngineOptions engineOptions;
   if (passwords) engineOptions.passwords = [copy = *passwords] { return copy; };
@@ -233,14 +243,12 @@ TransferRun CommandContext::run(Operation operation, int page, const OperatorPas
       }
     }
   }
-  const bool onlyChanged = operation == Operation::Write && (work_->copy || options_.changed);
   // The engine brings the register's copy (its own OLD) up to date as it writes.
   RegisterCopy* old = operation == Operation::Write && work_->copy ? &*work_->copy : nullptr;
   if (old)
     engineOptions.copy = old;
   else if (remembered)
     engineOptions.copy = &remembered->copy();
-  frontEnd_->setOnlyChangedRecords(onlyChanged);
   TransferEngine engine(state_, *frontEnd_, work_->workspace, engineOptions);
 
   static const char* const verbs[] = {"read", "write", "clear"};

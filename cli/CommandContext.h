@@ -149,9 +149,9 @@ class CommandContext {
  private:
   enum class Operation { Read, Write, Clear };
   ExitCode probe();
-  // The register was not reached: the reason said, and a journal line for
-  // each planned transfer.
-  ExitCode unreachable(const std::string& reason);
+  // The register was not reached, for `why`: the reason said, and a journal
+  // line for each planned transfer.
+  ExitCode unreachable(Unreachable why, const std::string& reason);
   // Nothing more can be sent on this line; returns `reason`.
   const std::string& lose(const std::string& reason);
   // Where a lost device is reported: the device and why.

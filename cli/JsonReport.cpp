@@ -67,7 +67,14 @@ const char* registerOutcome(const RegisterReport& report) {
     case ExitCode::Done: return "done";
     case ExitCode::Failed: return "failed";
     case ExitCode::Usage: return "refused";
-    case ExitCode::NoRegister: return report.answered ? "device_lost" : "no_answer";
+    case ExitCode::NoRegister:
+      if (report.answered) return "device_lost";
+      switch (report.unreachable) {
+        case Unreachable::NoAnswer: return "no_answer";
+        case Unreachable::DeviceLost: return "device_lost";
+        case Unreachable::PortBusy: return "port_busy";
+        case Unreachable::CannotOpen: return "cannot_open";
+      }
   }
   return "failed";
 }

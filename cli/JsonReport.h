@@ -12,8 +12,11 @@
 //     {"register": 2, "answered": false, "exit": 3, "outcome": "no_answer", "tables": []},
 //     {"register": 3, "answered": false, "exit": 1, "outcome": "not_reached", "tables": []}]}
 //
-// Register outcomes: "done", "failed", "refused", "no_answer", "device_lost",
-// "not_reached" (a series ended before it); a "refused" register has
+// Register outcomes: "done", "failed", "refused", "no_answer" (it did not
+// answer the probe), "device_lost" (the port's device went, during the probe
+// or a transfer), "port_busy" (another program holds the port), "cannot_open"
+// (the port cannot be opened otherwise), "not_reached" (a series ended
+// before it); a "refused" register has
 // "error", the message that refused it (its files or arguments). Any command
 // that read or wrote a file with something to note about it adds
 // "file_notes": [{"file": "prices.csv", "kind": "numbers_converted", "text":

@@ -27,7 +27,14 @@ const char* outcomeText(const RegisterReport& report) {
     case ExitCode::Done: return "done";
     case ExitCode::Failed: return differs(report) ? "differs" : "failed";
     case ExitCode::Usage: return "refused";
-    case ExitCode::NoRegister: return report.answered ? "the connection was lost" : "did not answer";
+    case ExitCode::NoRegister:
+      if (report.answered) return "the connection was lost";
+      switch (report.unreachable) {
+        case Unreachable::NoAnswer: return "did not answer";
+        case Unreachable::DeviceLost: return "the connection was lost";
+        case Unreachable::PortBusy: return "the port is busy";
+        case Unreachable::CannotOpen: return "the port cannot be opened";
+      }
   }
   return "failed";
 }
@@ -69,7 +76,7 @@ void sayOutcomes(CommandContext& context, const CommandSpec& command) {
       notReached.push_back(report.ecr);
     else if (report.answered)
       answered.push_back(report.ecr);
-    else if (report.exit == ExitCode::NoRegister)  // not a refused one, never asked
+    else if (report.exit == ExitCode::NoRegister && report.unreachable == Unreachable::NoAnswer)
       silent.push_back(report.ecr);
     const std::string line = "register " + std::to_string(report.ecr) + ": " + outcomeText(report);
     if (report.exit == ExitCode::Done)

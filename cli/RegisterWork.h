@@ -16,6 +16,15 @@
 
 namespace ks {
 
+// Why a register was not connected to (its exit NoRegister, before it
+// answered the probe).
+enum class Unreachable {
+  NoAnswer,    // it did not answer the probe
+  DeviceLost,  // the port's device went (before or during the probe)
+  PortBusy,    // another program holds the port
+  CannotOpen,  // the port cannot be opened for another reason
+};
+
 // What one register of the run came to, for the summary and the JSON report.
 struct RegisterReport {
   int ecr = 0;
@@ -25,6 +34,7 @@ struct RegisterReport {
   // Why it was refused (its files or arguments), the first message of it.
   std::string refusal;
   std::vector<OperationRecord> operations;
+  Unreachable unreachable = Unreachable::NoAnswer;  // with exit NoRegister, when not answered
 };
 
 struct RegisterWork {

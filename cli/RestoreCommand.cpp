@@ -12,6 +12,13 @@ namespace ks {
 
 namespace {
 
+// DIR, or with --from-ecr N its ecr-NN folder when DIR is a series backup's.
+std::filesystem::path restoreFolder(const CommandContext& context) {
+  const std::filesystem::path given = context.options().arguments.at(0);
+  if (context.options().fromEcr == 0) return given;
+  return registerBackupFolder(given, {context.options().ecr, context.options().fromEcr});
+}
+
 struct RestoreFiles {
   std::vector<int> pages;
   std::vector<std::string> names;
@@ -20,7 +27,7 @@ struct RestoreFiles {
 // Every table file in DIR, loaded into the workspace and checked; Usage after
 // saying why one cannot be used.
 ExitCode loadRestoreFiles(CommandContext& context, RestoreFiles& files) {
-  const std::filesystem::path folder = context.options().arguments.at(0);
+  const std::filesystem::path folder = restoreFolder(context);
   if (context.options().range) return context.usage("--range does not apply to restore: it writes whole tables");
   std::error_code error;
   const FolderTables found = findTableFiles(folder, error);
@@ -70,7 +77,7 @@ ExitCode checkRestore(CommandContext& context) {
 ExitCode runRestore(CommandContext& context) {
   RestoreFiles files;
   if (const ExitCode loaded = loadRestoreFiles(context, files); loaded != ExitCode::Done) return loaded;
-  const std::filesystem::path folder = context.options().arguments.at(0);
+  const std::filesystem::path folder = restoreFolder(context);
   const std::vector<int>& pages = files.pages;
   const std::vector<std::string>& names = files.names;
 

@@ -13,6 +13,7 @@
 #include "codec/RecordEncoding.h"
 #include "codec/SendableText.h"
 #include "files/CsvFile.h"
+#include "files/CsvTable.h"
 #include "files/TableFileExtension.h"
 #include "files/TableFileReader.h"
 #include "files/TableFileWriter.h"
@@ -39,7 +40,7 @@ std::string problemText(const std::string& path, const RecordEncodingProblem& pr
                                                      fieldName(problem.page, problem.field) + ")";
   const std::string text = isPasswordField(problem.page, problem.field)
                                ? std::string("the password")
-                               : "\"" + fromCp1251(problem.text).toStdString() + "\"";
+                               : "\"" + unseenAsCodes(fromCp1251(problem.text).toStdString()) + "\"";
   std::string why;
   switch (problem.kind) {
     case RecordEncodingProblem::Kind::NotANumber:

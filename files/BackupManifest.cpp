@@ -1,5 +1,6 @@
 #include "files/BackupManifest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -21,43 +22,68 @@ std::string manifestText(const BackupManifest& manifest) {
   return text;
 }
 
-std::optional<BackupManifest> parseManifest(std::string_view text) {
+std::optional<BackupManifest> parseManifest(std::string_view text, std::string* why) {
+  const auto refuse = [&](int line, const std::string& reason) -> std::optional<BackupManifest> {
+    if (why) *why = "line " + std::to_string(line) + ": " + reason;
+    return std::nullopt;
+  };
   BackupManifest manifest;
-  bool first = true;
-  bool numbered = false;  // the register line: a manifest without one names no register
+  std::vector<std::string> named;  // the files of the done and failed lines
+  bool timed = false, numbered = false, placed = false;
+  int lineNumber = 0;
   while (!text.empty()) {
     const size_t end = text.find('\n');
-    if (end == std::string_view::npos) return std::nullopt;  // cut short
+    ++lineNumber;
+    if (end == std::string_view::npos) return refuse(lineNumber, "cut short");
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end + 1);
-    if (first) {
-      if (line != kFirstLine) return std::nullopt;
-      first = false;
+    if (lineNumber == 1) {
+      if (line != kFirstLine) return refuse(1, "not \"" + std::string(kFirstLine) + "\"");
       continue;
     }
     const size_t space = line.find(' ');
-    if (space == std::string_view::npos) return std::nullopt;
+    if (space == std::string_view::npos) return refuse(lineNumber, "not a key and its value");
     const std::string_view key = line.substr(0, space);
     const std::string_view value = line.substr(space + 1);
+    // A key given twice would leave it to the last line which register or
+    // time the backup is of.
+    const auto once = [&](bool& seen) {
+      const bool first = !seen;
+      seen = true;
+      return first;
+    };
+    // A file of the backup is a plain name in its folder.
+    const auto plainFile = [&](std::string_view name) {
+      if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) return false;
+      if (std::find(named.begin(), named.end(), name) != named.end()) return false;
+      named.emplace_back(name);
+      return true;
+    };
     if (key == "time") {
+      if (!once(timed)) return refuse(lineNumber, "a second time line");
       manifest.time = value;
     } else if (key == "register") {
+      if (!once(numbered)) return refuse(lineNumber, "a second register line");
       const auto [at, error] = std::from_chars(value.data(), value.data() + value.size(), manifest.ecr);
-      if (error != std::errc() || at != value.data() + value.size()) return std::nullopt;
-      numbered = true;
+      if (error != std::errc() || at != value.data() + value.size()) return refuse(lineNumber, "not a register number");
     } else if (key == "device") {
+      if (!once(placed)) return refuse(lineNumber, "a second device line");
       manifest.device = value;
     } else if (key == "done") {
       const size_t split = value.rfind(' ');
-      if (split == std::string_view::npos) return std::nullopt;
+      if (split == std::string_view::npos) return refuse(lineNumber, "a file without its digest");
+      if (!plainFile(value.substr(0, split)))
+        return refuse(lineNumber, "not a file name of its own folder, or one named before");
       manifest.done.push_back({std::string(value.substr(0, split)), std::string(value.substr(split + 1))});
     } else if (key == "failed") {
+      if (!plainFile(value)) return refuse(lineNumber, "not a file name of its own folder, or one named before");
       manifest.failed.emplace_back(value);
     } else {
-      return std::nullopt;
+      return refuse(lineNumber, "an unknown key");
     }
   }
-  if (first || !numbered) return std::nullopt;
+  if (lineNumber == 0) return refuse(1, "empty");
+  if (!numbered) return refuse(lineNumber, "no register line");
   return manifest;
 }
 

@@ -36,8 +36,11 @@ struct BackupManifest {
 };
 
 std::string manifestText(const BackupManifest& manifest);
-// nullopt for a text that is not a manifest.
-std::optional<BackupManifest> parseManifest(std::string_view text);
+// nullopt for a text that is not a manifest: a line that is none of the
+// above, a time, register or device line given twice, a file that is not a
+// plain name in the backup's folder (a "/" in it, "." or "..") or is named
+// twice. Then `why` (when given) says which line and why.
+std::optional<BackupManifest> parseManifest(std::string_view text, std::string* why = nullptr);
 
 // The digest of a table file's content, as the manifest notes it: 64-bit
 // FNV-1a in hexadecimal, enough to tell one backup's file from another's.

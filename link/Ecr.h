@@ -119,4 +119,8 @@ void EcrWhenLost(std::function<void(const std::string& reason)> whenLost);
 // EcrWhenLost's.
 std::string EcrLastErrorText();
 
+// 1 when the last failure to open the port was that another program holds
+// it (its lock file, the kernel's exclusive flag); 0 otherwise.
+int32_t EcrPortBusy();
+
 }  // namespace ks

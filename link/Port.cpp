@@ -142,4 +142,6 @@ std::string EcrLastErrorText() {
   return state.lastErrorText;
 }
 
+int32_t EcrPortBusy() { return linkState().lastFault == LineFault::Busy ? 1 : 0; }
+
 }  // namespace ks

@@ -1,6 +1,7 @@
 #include "transfer/OperatorPasswordFile.h"
 
 #include <array>
+#include <cctype>
 #include <optional>
 
 #include "transfer/OperatorPasswordSettings.h"
@@ -31,6 +32,15 @@ std::optional<int> operatorOfKey(std::string_view key) {
   return number;
 }
 
+// A group a person meant as the passwords' one: the same name but for letter
+// case, spaces or a letter more or less at the end.
+bool namedNearly(std::string_view groupLine) {
+  std::string name;
+  for (char c : groupLine)
+    if (c != ' ' && c != '\t') name += char(std::tolower(static_cast<unsigned char>(c)));
+  return name.rfind("[operatorpassword", 0) == 0;
+}
+
 }  // namespace
 
 std::variant<OperatorPasswords, PasswordSettingProblem> parseOperatorPasswordText(std::string_view text) {
@@ -38,6 +48,8 @@ std::variant<OperatorPasswords, PasswordSettingProblem> parseOperatorPasswordTex
   OperatorPasswords passwords;
   std::array<int, kOperatorCount> lineOf{};
   bool inGroup = false;
+  bool groupSeen = false;
+  int nearGroupLine = 0;
   int lineNumber = 0;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
@@ -50,6 +62,8 @@ std::variant<OperatorPasswords, PasswordSettingProblem> parseOperatorPasswordTex
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line.front() == '[' && line.back() == ']') {
       inGroup = line == kGroup;
+      groupSeen = groupSeen || inGroup;
+      if (!inGroup && nearGroupLine == 0 && namedNearly(line)) nearGroupLine = lineNumber;
       continue;
     }
     const size_t equals = line.find('=');
@@ -66,6 +80,7 @@ std::variant<OperatorPasswords, PasswordSettingProblem> parseOperatorPasswordTex
     passwords[size_t(*number - 1)] = std::string(value);
     lineOf[size_t(*number - 1)] = lineNumber;
   }
+  if (!groupSeen) return PasswordSettingProblem{Kind::NoGroup, nearGroupLine, 0};
   for (int n = 1; n <= kOperatorCount; ++n)
     if (lineOf[size_t(n - 1)] == 0) return PasswordSettingProblem{Kind::Missing, 0, n};
   return passwords;

@@ -3,8 +3,9 @@
 // the group [OperatorPasswords] and the keys Operator1 to Operator20, each a
 // number of one or two digits. Blank lines, comments (";" or "#" first) and
 // other groups are allowed; any other line, a key given twice, a value that
-// is not such a number, or an operator without a key is a fault of the
-// setting, named by its line. Problems name lines and keys, never a value:
+// is not such a number, an operator without a key, or a text without the
+// group itself (a group named nearly so, [operatorpasswords] or
+// [OperatorPassword], is not it) is a fault of the setting, named by its line. Problems name lines and keys, never a value:
 // the values are passwords.
 
 #include <string>
@@ -16,9 +17,9 @@
 namespace ks {
 
 struct PasswordSettingProblem {
-  enum class Kind { MalformedLine, NotAPassword, Duplicate, Missing };
+  enum class Kind { MalformedLine, NotAPassword, Duplicate, Missing, NoGroup };
   Kind kind = Kind::MalformedLine;
-  int line = 0;            // from 1; 0 for Missing
+  int line = 0;            // from 1; 0 for Missing; for NoGroup the group named nearly so, or 0
   int operatorNumber = 0;  // NotAPassword, Duplicate, Missing
 };
 

@@ -20,6 +20,15 @@ std::string settingsPath() {
   return folder.isEmpty() ? std::string() : (folder + "/ks740cfg/ks740cfg.conf").toStdString();
 }
 
+// The setting holds twenty short lines; a file of many kilobytes is another
+// file, refused by its size before it is read.
+constexpr off_t kLargestSetting = 64 * 1024;
+
+std::string tooLargeText(off_t size) {
+  return "it is " + std::to_string(size) + " bytes, far more than the setting holds (at most " +
+         std::to_string(kLargestSetting) + ")";
+}
+
 // The whole text of the file; throws when it cannot be read.
 std::string readWhole(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -28,6 +37,10 @@ std::string readWhole(const std::string& path) {
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     throw InvalidOperatorPassword(path, "not a plain file");
+  }
+  if (info.st_size > kLargestSetting) {
+    ::close(fd);
+    throw InvalidOperatorPassword(path, tooLargeText(info.st_size));
   }
   std::string text;
   char buffer[4096];
@@ -41,6 +54,10 @@ std::string readWhole(const std::string& path) {
     }
     if (n == 0) break;
     text.append(buffer, size_t(n));
+    if (off_t(text.size()) > kLargestSetting) {  // grown since fstat
+      ::close(fd);
+      throw InvalidOperatorPassword(path, tooLargeText(off_t(text.size())));
+    }
   }
   ::close(fd);
   return text;
@@ -52,11 +69,6 @@ bool storeText(const std::string& path, const std::string& text) {
   if (error) return false;
   return replaceFileAtomically(path, text, FileAccess::OwnerOnly).status == AtomicWriteResult::Status::Ok;
 }
-
-// A file that holds no password group at all has only other settings (an
-// earlier version kept the window's placement there): the passwords were
-// never set there.
-bool holdsPasswordGroup(const std::string& text) { return text.find("[OperatorPasswords]") != std::string::npos; }
 
 }  // namespace
 
@@ -84,7 +96,12 @@ std::string describeInEnglish(const InvalidOperatorPassword& error) {
     case PasswordSettingProblem::Kind::Duplicate:
       return line + key + " is given a second time";
     case PasswordSettingProblem::Kind::Missing:
-      return path + " has no " + key + " in [OperatorPasswords]";
+      return path + " has no " + key + " in [OperatorPasswords]; add the line " + key +
+             "=N, N its default password of one or two digits";
+    case PasswordSettingProblem::Kind::NoGroup:
+      return (problem.line != 0 ? line + "this group is not [OperatorPasswords]; " : path + ": ") +
+             "the setting has no group [OperatorPasswords]; it needs that line, exactly so, followed by the "
+             "lines Operator1=N to Operator20=N, each N a default password of one or two digits";
   }
   return path + " cannot be used";
 }
@@ -109,13 +126,6 @@ OperatorPasswords OperatorPasswordSettings::load() {
     return initial;
   }
   const std::string text = readWhole(path);
-  if (!holdsPasswordGroup(text)) {
-    // First use beside other settings: the group is added, nothing else changes.
-    const OperatorPasswords initial = initialOperatorPasswords();
-    const bool ends = text.empty() || text.back() == '\n';
-    storeText(path, text + (ends ? "" : "\n") + operatorPasswordText(initial));
-    return initial;
-  }
   const auto parsed = parseOperatorPasswordText(text);
   if (const auto* problem = std::get_if<PasswordSettingProblem>(&parsed)) throw InvalidOperatorPassword(*problem, path);
   return std::get<OperatorPasswords>(parsed);

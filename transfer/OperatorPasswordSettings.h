@@ -5,7 +5,8 @@
 // "OperatorPasswords", keys "Operator1" ... "Operator20"; the rules of its
 // text are in OperatorPasswordFile.h). Created on first use with password N
 // for operator N, readable and writable by its owner only. A setting that
-// exists is only ever read: one that cannot be read whole is refused, never
+// exists is only ever read: one that cannot be read whole (or is larger than
+// 64 KiB, or has no group [OperatorPasswords] spelt exactly so) is refused, never
 // filled in or rewritten, so no line its owner wrote is lost.
 
 #include <stdexcept>

@@ -115,7 +115,13 @@ std::string invalidOperatorPassword(const InvalidOperatorPassword& error) {
         what = line + key + " задан второй раз";
         break;
       case PasswordSettingProblem::Kind::Missing:
-        what = "нет ключа " + key + " в группе [OperatorPasswords]";
+        what = "нет ключа " + key + " в группе [OperatorPasswords]; добавьте строку " + key +
+               "=N, где N — пароль по умолчанию из одной или двух цифр";
+        break;
+      case PasswordSettingProblem::Kind::NoGroup:
+        what = (problem.line != 0 ? line + "эта группа — не [OperatorPasswords]; " : std::string()) +
+               "в файле нет группы [OperatorPasswords]; нужна эта строка, точно так, а за ней строки "
+               "Operator1=N … Operator20=N, где N — пароль по умолчанию из одной или двух цифр";
         break;
     }
   }

@@ -136,10 +136,30 @@ TEST(CliManifest, RestoreRefusesAnotherRegistersOrAnIncompleteBackup) {
       {"changed-from another register's file", [](const std::string&) {},
        {"--ecr", "2", "--changed-from", "DIR/ecr-01/departments.otd", "write", "departments", "DIR/ecr-02/departments.otd"},
        {"holds a backup of register 1"}},
+      {"changed-from a register's folder for the series folder", [](const std::string&) {},
+       {"--ecr", "2", "--changed-from", "DIR/ecr-01", "write", "departments", "DIR/ecr-02/departments.otd"},
+       {"--changed-from DIR/ecr-01: this folder is the backup of one register (its backup.manifest is here), not a "
+        "series backup's top folder; give its file (DIR/ecr-01/departments.otd) or the folder that holds ecr-02"}},
       {"a listed file missing",
        [](const std::string& dir) { std::filesystem::remove(dir + "/ecr-02/departments.otd"); },
        {"--ecr", "2", "restore", "DIR/ecr-02"},
        {"in DIR/ecr-02 are missing: departments.otd"}},
+      {"register given twice",
+       [](const std::string& dir) {
+         std::ofstream(dir + "/ecr-02/backup.manifest", std::ios::app) << "register 1\n";
+       },
+       {"--ecr", "1", "restore", "DIR/ecr-02"},
+       {"DIR/ecr-02/backup.manifest cannot be read as a backup's manifest: line ", ": a second register line"}},
+      {"a file outside the folder",
+       [](const std::string& dir) {
+         const std::string manifest = dir + "/ecr-02/backup.manifest";
+         std::string text = fileText(manifest);
+         text.replace(text.find("done departments.otd"), 20, "done ../ecr-01/departments.otd");
+         writeFile(manifest, text);
+       },
+       {"--ecr", "2", "restore", "DIR/ecr-02"},
+       {"backup.manifest cannot be read as a backup's manifest: line ",
+        ": not a file name of its own folder, or one named before"}},
       {"manifest a pipe",
        [](const std::string& dir) {
          std::filesystem::remove(dir + "/ecr-02/backup.manifest");
@@ -178,14 +198,25 @@ TEST(CliManifest, RestoreRefusesAnotherRegistersOrAnIncompleteBackup) {
   const CtlResult from = runCtl(folder, {"--port", sim.linkPath(), "--cut", "--from-ecr", "2", "restore", "bk/ecr-02"});
   EXPECT_EQ(from.exitCode, 0) << from.err;
   EXPECT_TRUE(anyWriteOf(sim, 10));
+  // --from-ecr 2 takes ecr-02 of a series backup's top folder, for restore
+  // and --changed-from alike.
+  sim.clearTrace();
+  const CtlResult top = runCtl(folder, {"--port", sim.linkPath(), "--cut", "--from-ecr", "2", "restore", "bk"});
+  EXPECT_EQ(top.exitCode, 0) << top.err;
+  EXPECT_TRUE(says(top, "bk/ecr-02")) << top.err;
+  const CtlResult changed = runCtl(folder, {"--port", sim.linkPath(), "--from-ecr", "2", "--changed-from", "bk", "write",
+                                            "departments", "bk/ecr-02/departments.otd"});
+  EXPECT_EQ(changed.exitCode, 0) << changed.err;
+  EXPECT_TRUE(says(changed, "(as in bk/ecr-02/departments.otd)")) << changed.err;
 }
 
 // The clear of the operators takes the setting only when it reads whole;
-// otherwise exit 2 before the port opens, the line named, the file left as
-// it was.
+// otherwise exit 2 before the port opens, the line or the missing group
+// named, the file left as it was.
 TEST(CliOperatorsClear, RefusesASettingItCannotReadWhole) {
-  std::string whole = "[OperatorPasswords]\n";
-  for (int n = 1; n <= 20; ++n) whole += "Operator" + std::to_string(n) + "=" + std::to_string(40 + n) + "\n";
+  std::string keys;
+  for (int n = 1; n <= 20; ++n) keys += "Operator" + std::to_string(n) + "=" + std::to_string(40 + n) + "\n";
+  const std::string whole = "[OperatorPasswords]\n" + keys;
   const std::string withoutFive = whole.substr(0, whole.find("Operator5=")) + whole.substr(whole.find("Operator6="));
   struct Case {
     const char* name;
@@ -196,6 +227,11 @@ TEST(CliOperatorsClear, RefusesASettingItCannotReadWhole) {
       {"malformed line", withoutFive + "Operator5: 45\n", "line 21"},
       {"missing operator", withoutFive, "has no Operator5"},
       {"folder", "", "cannot be read"},
+      {"group misspelt", "[OperatorPassword]\n" + keys, "line 1: this group is not [OperatorPasswords]"},
+      {"group in small letters", "[operatorpasswords]\n" + keys, "line 1: this group is not [OperatorPasswords]"},
+      {"group with a space", "[OperatorPasswords ]\n" + keys, "line 1: this group is not [OperatorPasswords]"},
+      {"only other groups", "[Window]\nGeometry=@ByteArray(x)\n", "no group [OperatorPasswords]; it needs that line, exactly so, followed by the lines Operator1=N to Operator20=N"},
+      {"too large", "[OperatorPasswords]\n" + keys + std::string(100000, ';') + "\n", "100292 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -159,12 +159,17 @@ TEST_F(Series, ALostDeviceEndsTheSeriesAtOnce) {
     EXPECT_TRUE(says(write, "the connection to " + sim->linkPath() + " was lost")) << write.err;
     EXPECT_FALSE(says(write, "ten calls")) << write.err;
     EXPECT_TRUE(says(write, "registers not reached: 2, 3")) << write.err;
+    EXPECT_TRUE(says(write, "register 1: the connection was lost")) << write.err;
+    EXPECT_FALSE(says(write, "did not answer")) << write.err;
     const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(write.out)).object();
     EXPECT_EQ(report["exit"].toInt(), 3);
     ASSERT_EQ(report["registers"].toArray().size(), 3) << write.out;
+    EXPECT_EQ(report["registers"][0]["outcome"].toString(), "device_lost") << write.out;
+    EXPECT_EQ(report["registers"][0]["tables"][0]["outcome"].toString(), "device_lost") << write.out;
     for (int i : {1, 2}) EXPECT_EQ(report["registers"][i]["outcome"].toString(), "not_reached");
     const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
-    EXPECT_NE(journal.find(" ks740ctl port=" + sim->linkPath() + " ecr=1 op=write table=departments "),
+    EXPECT_NE(journal.find(" ks740ctl port=" + sim->linkPath() +
+                           " ecr=1 op=write table=departments range=all only-changed=no outcome=device_lost "),
               std::string::npos)
         << journal;
     for (const char* ecr : {"2", "3"})
@@ -185,6 +190,9 @@ TEST_F(Series, APortThatCannotBeOpenedListsEveryRegister) {
   EXPECT_TRUE(says(probe, "registers not reached: 2, 3")) << probe.err;
   const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(probe.out)).object();
   EXPECT_EQ(report["registers"].toArray().size(), 3) << probe.out;
+  EXPECT_EQ(report["registers"][0]["outcome"].toString(), "cannot_open") << probe.out;
+  EXPECT_TRUE(says(probe, "register 1: the port cannot be opened")) << probe.err;
+  EXPECT_FALSE(says(probe, "did not answer")) << probe.err;
 
   makeFile("deps.otd", departmentsFile("Dept "));
   const std::string port = folder / "no-such-port";
@@ -199,6 +207,26 @@ TEST_F(Series, APortThatCannotBeOpenedListsEveryRegister) {
               std::string::npos)
         << journal;
   EXPECT_NE(journal.find(" arguments=departments,deps.otd\n"), std::string::npos) << journal;
+}
+
+// A port another ks740ctl holds is told as busy, not as a silent register.
+TEST_F(Series, APortHeldByAnotherRunIsBusy) {
+  start({"--ecr", "1,2", "--byte-delay", "3"});
+  makeFile("deps.otd", departmentsFile("Dept "));
+  CtlProcess holder(folder, {"--port", sim->linkPath(), "--baud", "115200", "--trace", "line.txt", "write",
+                             "departments", "deps.otd"});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline &&
+         fileText(folder / "line.txt").find("0a 57 31 30 3b 31 3b") == std::string::npos)  // "\nW10;1;"
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const CtlResult probe = run({"--ecr", "1,2", "--json", "probe"});
+  EXPECT_EQ(holder.wait().exitCode, 0);
+  EXPECT_EQ(probe.exitCode, 3) << probe.err;
+  EXPECT_TRUE(says(probe, "register 1: the port is busy")) << probe.err;
+  EXPECT_FALSE(says(probe, "did not answer")) << probe.err;
+  const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(probe.out)).object();
+  EXPECT_EQ(report["registers"][0]["outcome"].toString(), "port_busy") << probe.out;
+  EXPECT_EQ(report["registers"][1]["outcome"].toString(), "not_reached") << probe.out;
 }
 
 // Every attempt is in the journal, also on a register that did not answer.
@@ -238,28 +266,53 @@ TEST_F(Series, ABackupThatMissesARegisterSaysItsFolderIsOlder) {
     EXPECT_TRUE(says(unopened, "bk/ecr-0" + std::string(ecr) + " still holds an older backup, of 20")) << unopened.err;
 }
 
-// Ctrl-C during register 1: registers 2 and 3 are listed as not reached,
-// and each has its journal line saying why.
+// Ctrl-C during register 1 (its probe, before a record was sent, or its
+// fifth record): registers 2 and 3 are listed as not reached, and each has
+// its journal line saying why; register 1's write is journalled and reported
+// as stopped.
 TEST_F(Series, CtrlCJournalsTheRegistersNotReached) {
-  start({"--ecr", "1,2,3", "--byte-delay", "3"});
-  makeFile("deps.otd", departmentsFile("Dept "));
-  CtlProcess ctl(folder, {"--port", sim->linkPath(), "--trace", "line.txt", "--ecr", "1-3", "write", "departments",
-                          "deps.otd"});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < deadline &&
-         fileText(folder / "line.txt").find("0a 57 31 30 3b 35 3b") == std::string::npos)  // "\nW10;5;"
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ctl.signal(SIGINT);
-  const CtlResult write = ctl.wait();
-  EXPECT_EQ(write.exitCode, 1) << write.err;
-  EXPECT_TRUE(says(write, "registers not reached: 2, 3")) << write.err;
-  const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
-  for (const char* ecr : {"2", "3"})
-    EXPECT_NE(journal.find(" ecr=" + std::string(ecr) +
-                           " op=write outcome=not_reached reason=\"the run was interrupted before this register\" "
-                           "arguments=departments,deps.otd\n"),
+  struct Case {
+    const char* name;
+    const char* awaited;  // in the trace before the Ctrl-C
+    bool anySent;
+  };
+  const std::vector<Case> cases = {
+      {"during the probe", "11 11 30 31", false},  // DC1 DC1 "01"
+      {"at record 5", "0a 57 31 30 3b 35 3b", true},  // "\nW10;5;"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.reset();
+    std::filesystem::remove_all(folder / "state");
+    std::filesystem::remove_all(folder / "state-home");
+    std::filesystem::remove(folder / "line.txt");
+    start({"--ecr", "1,2,3", "--byte-delay", "3"});
+    makeFile("deps.otd", departmentsFile("Dept "));
+    CtlProcess ctl(folder, {"--port", sim->linkPath(), "--trace", "line.txt", "--json", "--ecr", "1-3", "write",
+                            "departments", "deps.otd"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline &&
+           fileText(folder / "line.txt").find(c.awaited) == std::string::npos)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ctl.signal(SIGINT);
+    const CtlResult write = ctl.wait();
+    EXPECT_EQ(write.exitCode, 1) << write.err;
+    EXPECT_TRUE(says(write, "registers not reached: 2, 3")) << write.err;
+    const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
+    for (const char* ecr : {"2", "3"})
+      EXPECT_NE(journal.find(" ecr=" + std::string(ecr) +
+                             " op=write outcome=not_reached reason=\"the run was interrupted before this register\" "
+                             "arguments=departments,deps.otd\n"),
+                std::string::npos)
+          << journal;
+    EXPECT_NE(journal.find(" ecr=1 op=write table=departments range=all only-changed=no outcome=aborted sent="),
               std::string::npos)
         << journal;
+    const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(write.out)).object();
+    const QJsonObject table = report["registers"][0]["tables"][0].toObject();
+    EXPECT_EQ(table["outcome"].toString(), "aborted") << write.out;
+    EXPECT_EQ(table["sent"].toInt() > 0, c.anySent) << write.out;
+  }
 }
 
 // The end of a series says what each register came to as it was: a speed
@@ -286,27 +339,46 @@ TEST_F(Series, OutcomesSayWhatHappened) {
 }
 
 // --on-error=skip on a register that stops answering (frozen after record
-// 2): three records in a row without a reply end the run, instead of a
-// quarter of a minute for every record left.
+// 2, or one that takes the selection but never answers a request from
+// record 3 on): three records in a row without a reply end the run, instead
+// of seconds for every record left.
 TEST_F(Series, SkipGivesUpOnARegisterThatStoppedAnswering) {
-  start({"--byte-delay", "20"});
-  makeFile("deps.otd", departmentsFile("Dept "));
-  CtlProcess ctl(folder, {"--port", sim->linkPath(), "--baud", "115200", "--on-error=skip", "--json", "--trace",
-                          "line.txt", "write", "departments", "deps.otd"});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  // "\nW10;3;": record 3 is on its way.
-  while (std::chrono::steady_clock::now() < deadline &&
-         fileText(folder / "line.txt").find("0a 57 31 30 3b 33 3b") == std::string::npos)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  ::kill(sim->pid(), SIGSTOP);
-  const CtlResult write = ctl.wait();
-  ::kill(sim->pid(), SIGCONT);
-  EXPECT_EQ(write.exitCode, 1) << write.err;
-  EXPECT_TRUE(says(write, "the register stopped answering")) << write.err;
-  const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(write.out)).object();
-  const QJsonObject table = report["registers"][0]["tables"][0].toObject();
-  EXPECT_EQ(table["failed"].toInt(), 3) << write.out;
-  EXPECT_LE(table["sent"].toInt(), 3) << write.out;
+  struct Case {
+    const char* name;
+    std::vector<std::string> simOptions;
+    bool freeze;  // SIGSTOP once record 3 is on its way
+  };
+  std::vector<std::string> silent;
+  for (int r = 3; r <= 8; ++r) silent.insert(silent.end(), {"--silent-record", "10:" + std::to_string(r)});
+  const std::vector<Case> cases = {
+      {"frozen", {"--byte-delay", "20"}, true},
+      {"selected but silent", silent, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.reset();
+    start(c.simOptions);
+    makeFile("deps.otd", departmentsFile("Dept "));
+    std::filesystem::remove(folder / "line.txt");
+    CtlProcess ctl(folder, {"--port", sim->linkPath(), "--baud", "115200", "--on-error=skip", "--json", "--trace",
+                            "line.txt", "write", "departments", "deps.otd"});
+    if (c.freeze) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      // "\nW10;3;": record 3 is on its way.
+      while (std::chrono::steady_clock::now() < deadline &&
+             fileText(folder / "line.txt").find("0a 57 31 30 3b 33 3b") == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ::kill(sim->pid(), SIGSTOP);
+    }
+    const CtlResult write = ctl.wait();
+    if (c.freeze) ::kill(sim->pid(), SIGCONT);
+    EXPECT_EQ(write.exitCode, 1) << write.err;
+    EXPECT_TRUE(says(write, "the register stopped answering")) << write.err;
+    const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(write.out)).object();
+    const QJsonObject table = report["registers"][0]["tables"][0].toObject();
+    EXPECT_EQ(table["failed"].toInt(), 3) << write.out;
+    EXPECT_LE(table["sent"].toInt(), 3) << write.out;
+  }
 }
 
 // The README's example of two registers on one line, run as written there

@@ -65,20 +65,35 @@ TEST(CliTransfer, ReadAndWriteTakeCsvFiles) {
   EXPECT_EQ(sim.storedRecords(10).at(1), ";");
 }
 
+// The refusal names the record and field, and shows a byte that cannot be
+// seen (an invisible 0x98, a NUL) by its code, the reason kept whole.
 TEST(CliTransfer, WriteRefusesARowThatCannotBeEncodedBeforeSendingAnything) {
-  SimProcess sim;
-  TestFolder folder;
-  writeFile(folder / "prices.art", gridFile(10000, [](int r) {
-              auto row = articleRow(r);
-              if (r == 9000) row[2] = "1.5o";
-              return row;
-            }));
-  const CtlResult result = runCtl(folder, {"--port", sim.linkPath(), "write", "articles", "prices.art"});
-  EXPECT_EQ(result.exitCode, 2);
-  EXPECT_NE(result.err.find("record 9000, field 3 (Цена): \"1.5o\" is not a number"), std::string::npos)
-      << result.err;
-  sim.sync();
-  EXPECT_TRUE(sim.trace().empty());
+  struct Case {
+    size_t field;
+    std::string value;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {2, "1.5o", "record 9000, field 3 (Цена): \"1.5o\" is not a number; nothing was sent"},
+      {2, "1\x98,5", "record 9000, field 3 (Цена): \"10x98,5\" is not a number; nothing was sent"},
+      {1, std::string("\x98\xff\0bad", 6), "record 9000, field 2 (Название): \"0x98я0x00bad\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    SimProcess sim;
+    TestFolder folder;
+    writeFile(folder / "prices.art", gridFile(10000, [&](int r) {
+                auto row = articleRow(r);
+                if (r == 9000) row[c.field] = c.value;
+                return row;
+              }));
+    const CtlResult result = runCtl(folder, {"--port", sim.linkPath(), "write", "articles", "prices.art"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("; nothing was sent"), std::string::npos) << result.err;
+    sim.sync();
+    EXPECT_TRUE(sim.trace().empty());
+  }
 }
 
 TEST(CliTransfer, RangeMapsArticleRowsOntoDeviceRecords) {

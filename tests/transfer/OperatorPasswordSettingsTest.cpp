@@ -35,8 +35,8 @@ class OperatorPasswordSettingsTest : public testing::Test {
   QTemporaryDir configHome_;
 };
 
-std::string allOperators(int skip = 0, const std::string& extra = {}) {
-  std::string text = "[OperatorPasswords]\n";
+std::string allOperators(int skip = 0, const std::string& extra = {}, const std::string& group = "[OperatorPasswords]") {
+  std::string text = group + "\n";
   for (int n = 1; n <= 20; ++n)
     if (n != skip) text += "Operator" + std::to_string(n) + "=" + std::to_string(n + 30) + "\n";
   return text + extra;
@@ -80,6 +80,13 @@ TEST_F(OperatorPasswordSettingsTest, ASettingThatCannotBeReadWholeIsRefusedAndLe
       {allOperators(7, "Operator7=ab\n"), Kind::NotAPassword, 21, 7},
       {allOperators(7, "Operator7=\n"), Kind::NotAPassword, 21, 7},
       {allOperators(0, "Operator3=12\n"), Kind::Duplicate, 22, 3},
+      // Without the group itself the setting is not filled in: a group named
+      // nearly so is named by its line.
+      {allOperators(0, {}, "[OperatorPassword]"), Kind::NoGroup, 1, 0},
+      {"; mine\n" + allOperators(0, {}, "[operatorpasswords]"), Kind::NoGroup, 2, 0},
+      {allOperators(0, {}, "[OperatorPasswords ]"), Kind::NoGroup, 1, 0},
+      {"[Window]\nGeometry=@ByteArray(x)\n", Kind::NoGroup, 0, 0},
+      {"", Kind::NoGroup, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -96,6 +103,19 @@ TEST_F(OperatorPasswordSettingsTest, ASettingThatCannotBeReadWholeIsRefusedAndLe
     }
     EXPECT_EQ(text(), c.text);
   }
+}
+
+// A file far larger than twenty lines is refused by its size, unread.
+TEST_F(OperatorPasswordSettingsTest, AHugeSettingIsRefusedByItsSize) {
+  write(allOperators());
+  std::filesystem::resize_file(path(), std::uintmax_t(3) << 30);  // sparse
+  try {
+    OperatorPasswordSettings::load();
+    ADD_FAILURE() << "accepted";
+  } catch (const InvalidOperatorPassword& error) {
+    EXPECT_NE(error.unreadable().find("3221225472 bytes"), std::string::npos) << error.unreadable();
+  }
+  EXPECT_EQ(std::filesystem::file_size(path()), std::uintmax_t(3) << 30);
 }
 
 TEST_F(OperatorPasswordSettingsTest, AFolderInPlaceOfTheSettingIsRefused) {
