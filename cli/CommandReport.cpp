@@ -19,7 +19,9 @@ void CommandContext::record(Operation operation, int page, const TransferRun& ru
   done.program = "ks740ctl";
   done.port = portDevice();
   done.ecr = options_.ecr;
-  done.operation = names[int(operation)];
+  // diff reads the table to compare it with its file, which it leaves alone.
+  const bool compares = operation == Operation::Read && options_.command == "diff";
+  done.operation = compares ? "diff" : names[int(operation)];
   done.page = page;
   done.range = rangeText(page, frontEnd_->codingInterval());
   done.onlyChanged = frontEnd_->onlyChangedRecords();
@@ -62,8 +64,8 @@ void CommandContext::reportEngineMessages(const std::vector<std::string>& shown,
 void CommandContext::noteDifferences(int page, const std::string& file, std::vector<RecordDifference> differences) {
   if (reports_.empty()) reports_.push_back({options_.ecr, true, true, ExitCode::Done, {}, {}});
   auto& operations = reports_.back().operations;
-  // After a read of the table, the read is the comparison.
-  if (operations.empty() || operations.back().operation != "read" || operations.back().page != page) {
+  // After the read of the table that this diff made, that read is the comparison.
+  if (operations.empty() || operations.back().operation != "diff" || operations.back().page != page) {
     OperationRecord compared;
     compared.program = "ks740ctl";
     compared.port = portDevice();

@@ -60,7 +60,7 @@ std::string journalLine(const std::string& program, std::time_t when,
 
 std::string journalLine(const OperationRecord& record, std::time_t when) {
   const TransferResult& result = record.result;
-  const std::string count = record.operation == "read" ? "read" : "sent";
+  const std::string count = record.operation == "read" || record.operation == "diff" ? "read" : "sent";
   std::string files;
   for (const std::string& file : record.files) files += (files.empty() ? "" : ",") + file;
   return journalLine(record.program, when,

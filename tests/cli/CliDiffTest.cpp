@@ -81,6 +81,10 @@ TEST(CliDiff, SameDifferentRefused) {
   }
   sim.sync();
   EXPECT_TRUE(writeRequests(sim.trace(), 10).empty());
+  // The journal tells a comparison from a read into the file.
+  const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
+  EXPECT_NE(journal.find("op=diff table=departments"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("op=read"), std::string::npos) << journal;
 }
 
 // The register's records as its replies gave them: a price it holds with a
