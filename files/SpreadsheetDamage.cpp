@@ -1,6 +1,7 @@
 #include "files/SpreadsheetDamage.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 
 #include "codec/FieldRule.h"
@@ -47,7 +48,7 @@ bool isNumericDate(const QString& text) {
 // (English, Russian or Ukrainian, shortened or whole), as spreadsheets show
 // a code such as "2-1" or "1.2" they took for a date.
 bool isNamedMonthDate(const QString& text) {
-  if (!text.contains(QRegularExpression(QStringLiteral("\\p{L}")))) return false;
+  if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); })) return false;
   static const QString kMonth = QStringLiteral(
       "(jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec|"
       "янв|фев|мар|апр|май|мая|июн|июл|авг|сен|окт|ноя|дек|"
