@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The CSV reader takes ";", "," or TAB between fields, quoted or not.
+// The CSV reader takes ";", "," or TAB between fields, quoted or not. The
+// first heading is a whole field: "Ряд,Кодовый замок" is a text.
 bool startsWithCsvHeadings(std::string_view line) {
   std::string bare;
   for (char c : line.substr(0, 200))
@@ -21,7 +22,10 @@ bool startsWithCsvHeadings(std::string_view line) {
     const std::pair<std::string, std::string> encodings[] = {{"Ряд", first}, {cp1251("Ряд"), cp1251(first)}};
     for (const auto& [rowHeading, firstHeading] : encodings)
       for (char separator : {';', ',', '\t'})
-        if (bare.starts_with(rowHeading + separator + firstHeading)) return true;
+        if (const std::string start = rowHeading + separator + firstHeading; bare.starts_with(start)) {
+          const char next = bare.size() > start.size() ? bare[start.size()] : '\n';
+          if (next == separator || next == '\r' || next == '\n') return true;
+        }
   }
   return false;
 }

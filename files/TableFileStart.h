@@ -12,8 +12,8 @@ namespace ks {
 enum class ForeignStart {
   None,
   ByteOrderMark,  // the UTF-8 byte-order mark EF BB BF
-  CsvHeadings,    // "Ряд", a separator and a grid table's first column heading (UTF-8 or
-                  // Windows-1251), after a byte-order mark or not
+  CsvHeadings,    // "Ряд", a separator and a grid table's first column heading as a whole
+                  // field (UTF-8 or Windows-1251), after a byte-order mark or not
 };
 
 // What the first line of a table file (as read, with or without its line

@@ -2,6 +2,7 @@
 
 #include "files/AtomicFileWrite.h"
 #include "files/TableFileFormat.h"
+#include "files/TableFileStart.h"
 #include "files/TextEncoding.h"
 #include "workspace/TableWorkspace.h"
 
@@ -29,6 +30,8 @@ ComposedTableFile composeTableFile(int page, const TableData& table, const std::
     if (progress) progress(r);
   }
   if (guessTextEncoding(file.content) != TextEncoding::Cp1251) file.fault.status = SaveResult::Status::ReadsAsUtf8;
+  if (foreignStart(file.content.substr(0, file.content.find('\n'))) != ForeignStart::None)
+    file.fault = {SaveResult::Status::StartsLikeCsv, {}, 1, 0};
   return file;
 }
 

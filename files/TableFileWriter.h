@@ -25,6 +25,10 @@ struct SaveResult {
     // signs such as "І", "ё" or "»"), and a load refuses UTF-8 text. Nothing
     // written.
     ReadsAsUtf8,
+    // The first record's line starts as a CSV file does (a UTF-8 byte-order
+    // mark, or "Ряд" and a table's first column heading), which a load
+    // refuses. Nothing written.
+    StartsLikeCsv,
   };
   Status status = Status::Ok;
   std::string systemError;  // CannotOpen, WriteFailed: the system's text
@@ -39,7 +43,7 @@ class TableData;
 // load back as the same texts.
 struct ComposedTableFile {
   std::string content;
-  SaveResult fault;  // Ok, NotStorable or ReadsAsUtf8
+  SaveResult fault;  // Ok, NotStorable, ReadsAsUtf8 or StartsLikeCsv
 };
 ComposedTableFile composeTableFile(int page, const TableData& table,
                                    const std::function<void(int record)>& progress = {});

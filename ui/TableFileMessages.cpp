@@ -256,6 +256,11 @@ FileMessage saveFailureMessage(const SaveResult& result) {
                                                "бы снова как файл таблицы (Windows-1251). Файл не сохранён: измените "
                                                "хотя бы один текст."),
               kSaveCaption, DialogButtons::OkCancel};
+    case SaveResult::Status::StartsLikeCsv:
+      return {kWriteErrorText + QStringLiteral("\nЗапись 1 начинается как файл CSV (знак порядка байтов UTF-8 или "
+                                               "заголовки столбцов), и файл не открылся бы снова как файл таблицы. "
+                                               "Файл не сохранён: измените текст записи 1."),
+              kSaveCaption, DialogButtons::OkCancel};
     case SaveResult::Status::WriteFailed:
     case SaveResult::Status::Ok:
       break;

@@ -155,6 +155,30 @@ TEST_F(TableFileWriterTest, RecordThatWouldNotReadBackIsRefusedBeforeWriting) {
   result = saveTableFile(path, 7, ws);
   EXPECT_EQ(result.status, Status::ReadsAsUtf8);
 
+  // A first record a load would take for the start of a CSV file is not
+  // saved: a UTF-8 byte-order mark (Windows-1251 "п»ї"), or "Ряд" and a
+  // table's first heading as whole fields. Texts that only begin alike are.
+  const struct {
+    int page;
+    std::vector<std::string> fields;
+    Status status;
+  } starts[] = {
+      {3, {cp1251("п»їОтдел")}, Status::StartsLikeCsv},
+      {0, {cp1251("Ряд"), cp1251("Код")}, Status::StartsLikeCsv},
+      {5, {cp1251("Ряд,Код")}, Status::Ok},
+      {5, {cp1251("Ряд,Кодовый замок")}, Status::Ok},
+      {0, {cp1251("Ряд"), cp1251("Кодак")}, Status::Ok},
+  };
+  const fs::path other = folder / "other";
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.fields.front());
+    TableWorkspace own;
+    for (size_t f = 0; f < start.fields.size(); ++f) own.setText(start.page, 1, int(f) + 1, start.fields[f]);
+    EXPECT_EQ(saveTableFile(other, start.page, own).status, start.status);
+    if (start.status == Status::Ok) EXPECT_EQ(loadTableFile(other, start.page, own).status, LoadResult::Status::Ok);
+    fs::remove(other);
+  }
+
   EXPECT_EQ(test::readBytes(path), "keep\r\n");
   EXPECT_EQ(folder.entryCount(), 1u);
 }
