@@ -371,13 +371,18 @@ std::string unseenAsCodes(const std::string& utf8) {
   // A U+FEFF at the start is a character here, not a byte-order mark to skip.
   QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
   const QString text = decoder(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
-  for (char32_t c : text.toUcs4()) {
+  const QList<uint> characters = text.toUcs4();
+  // Beside other characters a code is set apart: "12.50<0xA0>", not "12.500xA0".
+  const bool apart = characters.size() > 1;
+  for (char32_t c : characters) {
     const QChar::Category category = QChar::category(c);
     const bool unseen = category == QChar::Other_Control || category == QChar::Other_Format ||
                         (QChar::isSpace(c) && c != U' ');
-    if (unseen)
-      shown += QStringLiteral("0x%1").arg(uint(c), c > 0xFF ? 4 : 2, 16, QChar(u'0')).toUpper().replace(u'X', u'x');
-    else
+    if (unseen) {
+      const QString code =
+          QStringLiteral("0x%1").arg(uint(c), c > 0xFF ? 4 : 2, 16, QChar(u'0')).toUpper().replace(u'X', u'x');
+      shown += apart ? u'<' + code + u'>' : code;
+    } else
       shown += QString::fromUcs4(&c, 1);
   }
   return shown.toStdString();

@@ -105,7 +105,8 @@ inline constexpr size_t kRowsNamedInMessages = 10;
 std::string csvHeading(int page, int column);
 
 // `utf8` for a message: characters that show nothing (control and format
-// characters, U+0098, blanks other than the space) by their code, "0x1A".
+// characters, U+0098, blanks other than the space) by their code: "0x1A"
+// alone, "12.50<0xA0>" beside other characters.
 std::string unseenAsCodes(const std::string& utf8);
 
 }  // namespace ks

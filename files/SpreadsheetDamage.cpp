@@ -59,9 +59,10 @@ bool isNamedMonthDate(const QString& text) {
   return kDate.match(text).hasMatch();
 }
 
-// "01:02:00": a code such as "1:2" taken for a time of day.
+// "01:02:00", "1:02:00 AM": a code such as "1:2" taken for a time of day.
 bool isTime(const QString& text) {
-  static const QRegularExpression kTime(QStringLiteral("^\\d{1,2}:\\d{2}(:\\d{2})?$"));
+  static const QRegularExpression kTime(QStringLiteral("^\\d{1,2}:\\d{2}(:\\d{2})?( ?[AP]M)?$"),
+                                        QRegularExpression::CaseInsensitiveOption);
   return text.contains(u':') && kTime.match(text).hasMatch();
 }
 

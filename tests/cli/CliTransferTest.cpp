@@ -75,8 +75,8 @@ TEST(CliTransfer, WriteRefusesARowThatCannotBeEncodedBeforeSendingAnything) {
   };
   const std::vector<Case> cases = {
       {2, "1.5o", "record 9000, field 3 (Цена): \"1.5o\" is not a number; nothing was sent"},
-      {2, "1\x98,5", "record 9000, field 3 (Цена): \"10x98,5\" is not a number; nothing was sent"},
-      {1, std::string("\x98\xff\0bad", 6), "record 9000, field 2 (Название): \"0x98я0x00bad\""},
+      {2, "1\x98,5", "record 9000, field 3 (Цена): \"1<0x98>,5\" is not a number; nothing was sent"},
+      {1, std::string("\x98\xff\0bad", 6), "record 9000, field 2 (Название): \"<0x98>я<0x00>bad\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);

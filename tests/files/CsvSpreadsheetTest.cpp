@@ -225,6 +225,7 @@ TEST(CsvSpreadsheetDamage, RefusedWithWhereAndWhat) {
       {"a day and a Russian month", 0, a + "7;Tea;1;1;02-янв\r\n", Kind::DateInCode, 6, "02-янв"},
       {"a day and a Ukrainian month", 0, a + "7;Tea;1;1;1;1-бер\r\n", Kind::DateInCode, 7, "1-бер"},
       {"a code taken for a time", 0, a + "01:02:00;Tea;1\r\n", Kind::DateInCode, 2, "01:02:00"},
+      {"a code taken for a time, English", 0, a + "12:30:00 PM;Tea;1\r\n", Kind::DateInCode, 2, "12:30:00 PM"},
       {"a password taken for a time", 1, "Номер;Пароль;Имя;Разрешение\r\n1;1:02;Anna;1\r\n", Kind::DateInCode, 2,
        "1:02"},
   };
@@ -340,7 +341,8 @@ TEST(CsvReading, EncodingsHeadingsAndUnseenCharacters) {
     EXPECT_EQ(problem.line, c.line);
     EXPECT_EQ(problem.text, c.text);
   }
-  EXPECT_EQ(unseenAsCodes("A\u0098B"), "A0x98B");
+  EXPECT_EQ(unseenAsCodes("A\u0098B"), "A<0x98>B");
+  EXPECT_EQ(unseenAsCodes("12.50\u00A0"), "12.50<0xA0>");
   EXPECT_EQ(unseenAsCodes("\x1A"), "0x1A");
   EXPECT_EQ(unseenAsCodes("\uFEFF"), "0xFEFF");
   EXPECT_EQ(unseenAsCodes("Ω Молоко"), "Ω Молоко");
