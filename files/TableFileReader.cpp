@@ -58,8 +58,8 @@ LoadResult readGrid(LineReader& reader, int page, TableData& staging, const std:
   return {};
 }
 
-// After the last record only empty lines may follow; the first line that is
-// not is named by its number.
+// After the last record only empty lines may follow, and the end-of-file mark
+// (0x1A) DOS editors leave; the first line that is not is named by its number.
 LoadResult readPastTheTable(LineReader& reader, int lastRecord) {
   std::string line;
   for (int number = lastRecord + 1;; ++number) {
@@ -68,7 +68,7 @@ LoadResult readPastTheTable(LineReader& reader, int lastRecord) {
       case LineReader::Status::EmptyLine: continue;
       case LineReader::Status::Failed: return failure(LoadResult::Status::BadFormat, number, {}, errorText(errno));
       case LineReader::Status::Line:
-        if (!isEmptyLine(line)) return failure(LoadResult::Status::ExtraLines, number);
+        if (!isEmptyLine(line) && line != "\x1A") return failure(LoadResult::Status::ExtraLines, number);
     }
   }
 }

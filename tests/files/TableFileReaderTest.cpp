@@ -124,10 +124,11 @@ TEST_F(TableFileReaderTest, FileThatCannotBeOpened) {
 
 TEST_F(TableFileReaderTest, CompleteGridLoadReplacesEveryField) {
   // LF alone and CR LF mixed, a missing last separator, empty fields, and
-  // empty lines after the table: all read as the rules say.
+  // empty lines after the table, and a DOS editor's end-of-file mark (0x1A)
+  // after them: all read as the rules say.
   std::string bytes = cp1251("1;Анна;1;\n2;Борис;0\r\n;;;\r\n");
   for (int i = 4; i <= 20; ++i) bytes += std::to_string(i) + ";N;;\r\n";
-  bytes += "\r\n\n\r\n";
+  bytes += "\r\n\n\r\n\x1A";
   std::vector<int> progress;
   const LoadResult result =
       loadTableFile(folder.write("operators.opr", bytes), 1, ws, [&](int r) { progress.push_back(r); });
