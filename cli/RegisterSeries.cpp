@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,24 @@ std::vector<std::string> argumentsFor(const CommandSpec& command, std::vector<st
   const std::string_view name = command.name;
   if (name == "backup" || name == "restore") arguments.at(0) = registerFolder(arguments.at(0), ecr);
   return arguments;
+}
+
+// Two registers' ecr-NN folders that are one folder (a link made by hand):
+// the second backup would replace the first's, a restore send one register's
+// tables to both. The message, or nothing.
+std::string sharedFolder(const CommandSpec& command, const std::vector<std::string>& arguments,
+                         const std::vector<int>& registers) {
+  const std::string_view name = command.name;
+  if (name != "backup" && name != "restore") return {};
+  for (size_t i = 0; i < registers.size(); ++i)
+    for (size_t j = 0; j < i; ++j) {
+      const std::string first = argumentsFor(command, arguments, registers[j]).at(0);
+      const std::string second = argumentsFor(command, arguments, registers[i]).at(0);
+      std::error_code error;
+      if (std::filesystem::equivalent(first, second, error))
+        return second + " and " + first + " are one folder: each register of a series needs a folder of its own";
+    }
+  return {};
 }
 
 // Checks every register's arguments and files before anything is sent to
@@ -103,6 +122,8 @@ ExitCode runForOneRegister(CommandContext& context, const CommandSpec& command) 
 ExitCode runForEachRegister(CommandContext& context, const CommandSpec& command) {
   const std::vector<std::string> arguments = context.options().arguments;
   const std::vector<int>& registers = context.options().registers;
+  if (const std::string shared = sharedFolder(command, arguments, registers); !shared.empty())
+    return context.usage(shared + "; nothing was done");
   if (const std::vector<int> refused = refusedRegisters(context, command, arguments); !refused.empty()) {
     // Only the refused ones are reported as such; the rest were not reached.
     std::vector<RegisterReport> checked = context.reports();

@@ -71,6 +71,17 @@ TEST_F(Series, BackupKeepsEachRegistersRecordsApart) {
   EXPECT_EQ(fileLine(fileText(folder / "B/ecr-01/articles.art"), 1), mark);
   EXPECT_EQ(fileText(folder / "B/ecr-02/articles.art").find("MARK-REG1"), std::string::npos);
   EXPECT_EQ(stored(2, kArticlesTable).at(2), fileLine(fileText(folder / "B/ecr-02/articles.art"), 2));
+
+  // Two registers' folders that are one (a link made by hand) are refused:
+  // register 2's backup would replace register 1's.
+  std::filesystem::create_directories(folder / "L/ecr-01");
+  std::filesystem::create_directory_symlink("ecr-01", folder / "L/ecr-02");
+  for (const char* command : {"backup", "restore"}) {
+    const CtlResult shared = run({"--ecr", "1,2", command, "L"});
+    EXPECT_EQ(shared.exitCode, 2) << shared.err;
+    EXPECT_TRUE(says(shared, "are one folder")) << shared.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "L/ecr-01"));
 }
 
 // Each register gets its own parameter record; a file holding only some of
