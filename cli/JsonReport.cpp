@@ -65,7 +65,7 @@ const char* registerOutcome(const RegisterReport& report) {
   if (!report.reached) return "not_reached";
   switch (report.exit) {
     case ExitCode::Done: return "done";
-    case ExitCode::Failed: return "failed";
+    case ExitCode::Failed: return report.differs() ? "differs" : "failed";
     case ExitCode::Usage: return "refused";
     case ExitCode::NoRegister:
       if (report.answered) return "device_lost";

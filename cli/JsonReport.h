@@ -12,7 +12,8 @@
 //     {"register": 2, "answered": false, "exit": 3, "outcome": "no_answer", "tables": []},
 //     {"register": 3, "answered": false, "exit": 1, "outcome": "not_reached", "tables": []}]}
 //
-// Register outcomes: "done", "failed", "refused", "no_answer" (it did not
+// Register outcomes: "done", "failed", "differs" (a diff found differences,
+// nothing failed), "refused", "no_answer" (it did not
 // answer the probe), "device_lost" (the port's device went, during the probe
 // or a transfer), "port_busy" (another program holds the port), "cannot_open"
 // (the port cannot be opened otherwise), "not_reached" (a series ended

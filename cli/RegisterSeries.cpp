@@ -14,19 +14,11 @@
 namespace ks {
 namespace {
 
-// A diff that found differences: its exit is 1, as diff(1)'s, yet nothing
-// failed.
-bool differs(const RegisterReport& report) {
-  return std::any_of(report.operations.begin(), report.operations.end(), [](const OperationRecord& operation) {
-    return operation.differences && !operation.differences->empty();
-  });
-}
-
 const char* outcomeText(const RegisterReport& report) {
   if (!report.reached) return "not reached";
   switch (report.exit) {
     case ExitCode::Done: return "done";
-    case ExitCode::Failed: return differs(report) ? "differs" : "failed";
+    case ExitCode::Failed: return report.differs() ? "differs" : "failed";
     case ExitCode::Usage: return "refused";
     case ExitCode::NoRegister:
       if (report.answered) return "the connection was lost";

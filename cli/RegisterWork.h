@@ -5,6 +5,7 @@
 // each register a fresh one, so that nothing of one register (a record read
 // from it, a box of its parameters, its copy) reaches another's file or line.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,17 @@ struct RegisterReport {
   std::string refusal;
   std::vector<OperationRecord> operations;
   Unreachable unreachable = Unreachable::NoAnswer;  // with exit NoRegister, when not answered
+
+  // A diff that found differences and read every record: its exit is 1, as
+  // diff(1)'s, yet nothing failed.
+  bool differs() const {
+    const bool complete = std::all_of(operations.begin(), operations.end(), [](const OperationRecord& operation) {
+      return operation.result.outcome == TransferOutcome::Completed;
+    });
+    return complete && std::any_of(operations.begin(), operations.end(), [](const OperationRecord& operation) {
+             return operation.differences && !operation.differences->empty();
+           });
+  }
 };
 
 struct RegisterWork {

@@ -81,6 +81,9 @@ TEST(CliDiff, SameDifferentRefused) {
   }
   sim.sync();
   EXPECT_TRUE(writeRequests(sim.trace(), 10).empty());
+  // A register read whole that differs is told as differing, not as failed.
+  const CtlResult differs = runCtl(folder, {"--port", port, "--json", "diff", "departments", "new7.otd"});
+  EXPECT_NE(differs.out.find("\"exit\": 1, \"outcome\": \"differs\""), std::string::npos) << differs.out;
   // The journal tells a comparison from a read into the file.
   const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
   EXPECT_NE(journal.find("op=diff table=departments"), std::string::npos) << journal;
@@ -124,6 +127,8 @@ TEST(CliDiff, JsonAndTheWriteThatFollows) {
                           "\"name\": \"Название отдела (22 символа)\", \"register\": \"Dept 7\", \"file\": \"New 7\"}]}]"),
             std::string::npos)
       << diff.out;
+  // Record 5 was not read: the register's outcome is a failure, not only a difference.
+  EXPECT_NE(diff.out.find("\"exit\": 1, \"outcome\": \"failed\""), std::string::npos) << diff.out;
 
   // By the remembered copy the read made: record 5, not read, is not
   // remembered, and nothing says the register holds an empty name. A port
