@@ -60,7 +60,15 @@ ExitCode loadRestoreFiles(CommandContext& context, RestoreFiles& files) {
     pages.push_back(page);
     names.push_back(files.front().string());
   }
-  if (pages.empty()) return context.usage(folder.string() + " holds no table file (ks740ctl tables lists the extensions)");
+  if (pages.empty()) {
+    // The top folder of a series backup holds the registers' folders.
+    const std::string own = registerFolder(folder.string(), context.options().ecr);
+    std::error_code error;
+    if (std::filesystem::is_directory(own, error))
+      return context.usage(folder.string() + " holds no table file: it is a series backup; give " + own +
+                           " (or --from-ecr N for another register's)");
+    return context.usage(folder.string() + " holds no table file (ks740ctl tables lists the extensions)");
+  }
   return ExitCode::Done;
 }
 

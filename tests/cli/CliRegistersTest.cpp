@@ -146,6 +146,11 @@ TEST_F(CliRegisters, BackupAndRestoreUseAFolderPerRegister) {
   sim.sync();
   EXPECT_EQ(departmentsOf(sim, 1).at(5), "B5;");
   EXPECT_EQ(departmentsOf(sim, 3).at(5), "A5;");
+
+  // One register and a series backup's top folder: the folder to give is named.
+  const CtlResult top = run({"--ecr", "3", "restore", "swap"});
+  EXPECT_EQ(top.exitCode, 2) << top.err;
+  EXPECT_NE(top.err.find("it is a series backup; give swap/ecr-03"), std::string::npos) << top.err;
 }
 
 TEST_F(CliRegisters, JournalNotesEveryTransferWithoutRecordTexts) {
