@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 
 #include "cli/CommandContext.h"
@@ -73,7 +74,8 @@ ExitCode compareWithRememberedCopy(CommandContext& context, int page, std::vecto
   const TransferRange range = rangeOf(context, page);
   if (!remembersAny(remembered.copy(), page, range))
     context.console().error(std::string(tableInfo(page).name) + ": nothing is remembered for " + portName(context) +
-                            " register " + std::to_string(context.options().ecr));
+                            " register " + std::to_string(context.options().ecr) +
+                            (context.options().range ? " in the range" : ""));
   differences = rememberedDifferences(remembered.copy(), context.workspace(), page, range);
   return ExitCode::Done;
 }
@@ -129,11 +131,19 @@ ExitCode runDiff(CommandContext& context) {
   if (!context.options().json) printDifferences(subject, *page, differences, remembered);
   const std::string table = tableInfo(*page).name;
   const std::string ecr = std::to_string(context.options().ecr);
-  if (differences.empty())
+  if (differences.empty()) {
     context.console().note(table + ": register " + ecr + " holds " + file);
-  else
-    context.console().note(table + ": " + std::to_string(differences.size()) + " records of register " + ecr +
-                           " differ from " + file);
+  } else {
+    // A record not read or not remembered is not known to differ.
+    const auto unknown = size_t(std::count_if(differences.begin(), differences.end(),
+                                              [](const RecordDifference& d) { return d.unknown; }));
+    const size_t known = differences.size() - unknown;
+    const auto records = [&](size_t n) { return std::to_string(n) + (n == 1 ? " record" : " records") + " of register " + ecr; };
+    std::string said;
+    if (known > 0) said = records(known) + (known == 1 ? " differs" : " differ") + " from " + file;
+    if (unknown > 0) said += (said.empty() ? "" : "; ") + records(unknown) + " not known (not read or not remembered)";
+    context.console().note(table + ": " + said);
+  }
   context.noteDifferences(*page, file, differences);
   return differences.empty() ? code : ExitCode::Failed;
 }

@@ -59,11 +59,11 @@ TEST(CliDiff, SameDifferentRefused) {
       {{"diff", "departments", "new7.otd"},
        1,
        "departments record 7, Название отдела (22 символа): \"Dept 7\" -> \"New 7\"\n",
-       "1 records of register 1 differ from new7.otd"},
+       "1 record of register 1 differs from new7.otd"},
       {{"--range", "1:3@801", "diff", "articles", "a.art"},
        1,
        "articles record 802 (row 2), Цена: \"1.50\" -> \"3.20\"\n",
-       "1 records"},
+       "1 record of register 1 differs"},
       {{"diff", "service", "svc.slu"}, 1, "service record 1, Весы: \"1\" -> \"2\"\n", "differ"},
       {{"diff", "departments", "missing.otd"}, 2, "", "missing.otd"},
       {{"diff", "articles", "bad.art"}, 2, "", "abc"},
@@ -120,6 +120,10 @@ TEST(CliDiff, JsonAndTheWriteThatFollows) {
   const CtlResult diff =
       runCtl(folder, {"--port", sim.linkPath(), "--on-error=skip", "--json", "diff", "departments", "new7.otd"});
   EXPECT_EQ(diff.exitCode, 1) << diff.err;
+  EXPECT_NE(diff.err.find("departments: 1 record of register 1 differs from new7.otd; 1 record of register 1 not "
+                          "known (not read or not remembered)"),
+            std::string::npos)
+      << diff.err;
   EXPECT_NE(diff.out.find("\"operation\": \"diff\""), std::string::npos) << diff.out;
   EXPECT_NE(diff.out.find("\"same\": false, \"differences\": [{\"record\": 5, \"row\": 5, \"known\": false, "
                           "\"fields\": [{\"field\": 1, \"name\": \"Название отдела (22 символа)\", "
