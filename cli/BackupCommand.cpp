@@ -48,6 +48,9 @@ ExitCode noteManifest(CommandContext& context, const std::filesystem::path& fold
     for (const auto& file : files)
       if (std::find(written.begin(), written.end(), file.filename().string()) == written.end())
         older += (older.empty() ? "" : ", ") + file.filename().string();
+  // A folder, a link to nowhere or a pipe with a table's extension: restore
+  // refuses the folder for it too.
+  for (const auto& entry : found.unreadable) older += (older.empty() ? "" : ", ") + entry.filename().string();
   if (!older.empty())
     context.console().error("older files, not of this backup, remain in " + folder.string() + ": " + older +
                             "; restore refuses this folder");

@@ -73,9 +73,13 @@ TEST(CliManifest, RestoreRefusesAFolderThatMixesBackupsOrHasAFailedTable) {
     writeFile(folder / "bk/departments.otd", saved);
   }
   SimProcess failing({"--state", folder / "state", "--error-record", "3:1"});
+  std::filesystem::create_directory(folder / "bk/sub.art");
   const CtlResult backup = runCtl(folder, {"--port", failing.linkPath(), "--baud", "115200", "backup", "bk"});
   EXPECT_EQ(backup.exitCode, 1) << backup.err;
   EXPECT_TRUE(says(backup, "older files, not of this backup, remain in bk: ")) << backup.err;
+  // A folder with a table's extension is named too: restore refuses it.
+  EXPECT_TRUE(says(backup, "sub.art")) << backup.err;
+  std::filesystem::remove(folder / "bk/sub.art");
 
   SimProcess target;
   const CtlResult restore = runCtl(folder, {"--port", target.linkPath(), "restore", "bk"});
