@@ -277,19 +277,21 @@ TEST_F(Series, ABackupThatMissesARegisterSaysItsFolderIsOlder) {
     EXPECT_TRUE(says(unopened, "bk/ecr-0" + std::string(ecr) + " still holds an older backup, of 20")) << unopened.err;
 }
 
-// Ctrl-C during register 1 (its probe, before a record was sent, or its
-// fifth record): registers 2 and 3 are listed as not reached, and each has
-// its journal line saying why; register 1's write is journalled and reported
-// as stopped.
+// Ctrl-C during register 1 (its probe, before a record was sent, the probe
+// of a register 1 that does not answer, or its fifth record): registers 2
+// and 3 are listed as not reached, and each has its journal line saying
+// why; register 1's write is journalled and reported as stopped.
 TEST_F(Series, CtrlCJournalsTheRegistersNotReached) {
   struct Case {
     const char* name;
+    const char* present;  // the simulator's registers
     const char* awaited;  // in the trace before the Ctrl-C
     bool anySent;
   };
   const std::vector<Case> cases = {
-      {"during the probe", "11 11 30 31", false},  // DC1 DC1 "01"
-      {"at record 5", "0a 57 31 30 3b 35 3b", true},  // "\nW10;5;"
+      {"during the probe", "1,2,3", "11 11 30 31", false},  // DC1 DC1 "01"
+      {"during the probe of a silent register", "2,3", "11 11 30 31", false},
+      {"at record 5", "1,2,3", "0a 57 31 30 3b 35 3b", true},  // "\nW10;5;"
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,7 +299,7 @@ TEST_F(Series, CtrlCJournalsTheRegistersNotReached) {
     std::filesystem::remove_all(folder / "state");
     std::filesystem::remove_all(folder / "state-home");
     std::filesystem::remove(folder / "line.txt");
-    start({"--ecr", "1,2,3", "--byte-delay", "3"});
+    start({"--ecr", c.present, "--byte-delay", "3"});
     makeFile("deps.otd", departmentsFile("Dept "));
     CtlProcess ctl(folder, {"--port", sim->linkPath(), "--trace", "line.txt", "--json", "--ecr", "1-3", "write",
                             "departments", "deps.otd"});
@@ -309,6 +311,7 @@ TEST_F(Series, CtrlCJournalsTheRegistersNotReached) {
     const CtlResult write = ctl.wait();
     EXPECT_EQ(write.exitCode, 1) << write.err;
     EXPECT_TRUE(says(write, "registers not reached: 2, 3")) << write.err;
+    EXPECT_TRUE(says(write, "register 1: failed")) << write.err;
     const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
     for (const char* ecr : {"2", "3"})
       EXPECT_NE(journal.find(" ecr=" + std::string(ecr) +
@@ -320,6 +323,7 @@ TEST_F(Series, CtrlCJournalsTheRegistersNotReached) {
               std::string::npos)
         << journal;
     const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(write.out)).object();
+    EXPECT_EQ(report["registers"][0]["outcome"].toString(), "failed") << write.out;
     const QJsonObject table = report["registers"][0]["tables"][0].toObject();
     EXPECT_EQ(table["outcome"].toString(), "aborted") << write.out;
     EXPECT_EQ(table["sent"].toInt() > 0, c.anySent) << write.out;
