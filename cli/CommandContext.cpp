@@ -116,6 +116,7 @@ ExitCode CommandContext::unreachable(Unreachable why, const std::string& reason)
   for (OperationRecord& planned : work_->planned) {
     planned.port = portDevice();
     if (why == Unreachable::DeviceLost) planned.result.outcome = TransferOutcome::DeviceLost;
+    planned.notConnectedReason = unreachableName(why);
     if (const std::string error = writeJournal(planned); !error.empty())
       console_.error("the journal was not written: " + error);
     if (!reports_.empty()) reports_.back().operations.push_back(planned);

@@ -209,7 +209,8 @@ TEST_F(Series, APortThatCannotBeOpenedListsEveryRegister) {
   const std::string port = folder / "no-such-port";
   EXPECT_EQ(runCtl(folder, {"--port", port, "--ecr", "1-3", "write", "departments", "deps.otd"}).exitCode, 3);
   const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
-  EXPECT_NE(journal.find(" ecr=1 op=write table=departments range=all only-changed=no outcome=not_connected "),
+  EXPECT_NE(journal.find(" ecr=1 op=write table=departments range=all only-changed=no outcome=not_connected "
+                         "reason=cannot_open sent=0 "),
             std::string::npos)
       << journal;
   for (const char* ecr : {"2", "3"})
@@ -220,7 +221,8 @@ TEST_F(Series, APortThatCannotBeOpenedListsEveryRegister) {
   EXPECT_NE(journal.find(" arguments=departments,deps.otd\n"), std::string::npos) << journal;
 }
 
-// A port another ks740ctl holds is told as busy, not as a silent register.
+// A port another ks740ctl holds is told as busy, not as a silent register,
+// also when it is named through a link, and the journal says why.
 TEST_F(Series, APortHeldByAnotherRunIsBusy) {
   start({"--ecr", "1,2", "--byte-delay", "3"});
   makeFile("deps.otd", departmentsFile("Dept "));
@@ -231,7 +233,16 @@ TEST_F(Series, APortHeldByAnotherRunIsBusy) {
          fileText(folder / "line.txt").find("0a 57 31 30 3b 31 3b") == std::string::npos)  // "\nW10;1;"
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   const CtlResult probe = run({"--ecr", "1,2", "--json", "probe"});
+  std::filesystem::create_symlink(sim->linkPath(), folder / "other-name");
+  const CtlResult write = runCtl(folder, {"--port", folder / "other-name", "--ecr", "1", "write", "departments",
+                                          "deps.otd"});
   EXPECT_EQ(holder.wait().exitCode, 0);
+  EXPECT_EQ(write.exitCode, 3) << write.err;
+  const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
+  EXPECT_NE(journal.find(" ecr=1 op=write table=departments range=all only-changed=no outcome=not_connected "
+                         "reason=port_busy "),
+            std::string::npos)
+      << journal;
   EXPECT_EQ(probe.exitCode, 3) << probe.err;
   EXPECT_TRUE(says(probe, "register 1: the port is busy")) << probe.err;
   EXPECT_FALSE(says(probe, "did not answer")) << probe.err;
@@ -252,8 +263,8 @@ TEST_F(Series, TheJournalNotesARegisterThatDidNotAnswer) {
               std::string::npos)
         << journal;
   EXPECT_NE(journal.find(" ks740ctl port=" + sim->linkPath() +
-                         " ecr=2 op=write table=departments range=all only-changed=no outcome=not_connected sent=0 "
-                         "unchanged=0 failed=0 failed-records=- files=deps.otd\n"),
+                         " ecr=2 op=write table=departments range=all only-changed=no outcome=not_connected "
+                         "reason=no_answer sent=0 unchanged=0 failed=0 failed-records=- files=deps.otd\n"),
             std::string::npos)
       << journal;
 }
