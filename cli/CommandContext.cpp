@@ -82,16 +82,19 @@ ExitCode CommandContext::connect() {
 }
 
 ExitCode CommandContext::probe() {
-  if (EcrProbe(options_.ecr) < 0) {
-    if (EcrDeviceLost())
-      return unreachable(Unreachable::DeviceLost,
-                         lose("the connection to " + portDevice() + " was lost during the probe of register " +
-                              std::to_string(options_.ecr) + ": the system reports the device gone"));
+  const bool answered = EcrProbe(options_.ecr) >= 0;
+  if (!answered && EcrDeviceLost())
+    return unreachable(Unreachable::DeviceLost,
+                       lose("the connection to " + portDevice() + " was lost during the probe of register " +
+                            std::to_string(options_.ecr) + ": the system reports the device gone"));
+  // A probe that Ctrl-C came during is not cut short, so a silent register
+  // has had every try: it goes on as a register that answered, and each
+  // transfer ends as stopped before it sends anything.
+  if (!answered && !interruptRequested())
     return unreachable(Unreachable::NoAnswer, "no register " + std::to_string(options_.ecr) + " answers on " +
                                                   port_.name + " at " + std::to_string(options_.baud) + " bit/s");
-  }
   state_.ecrNumber = options_.ecr;
-  if (!reports_.empty()) reports_.back().answered = true;
+  if (answered && !reports_.empty()) reports_.back().answered = true;
   frontEnd_ = std::make_unique<TerminalFrontEnd>(state_, options_.onError, progress_);
   return ExitCode::Done;
 }
@@ -113,6 +116,7 @@ ExitCode CommandContext::unreachable(Unreachable why, const std::string& reason)
   for (OperationRecord& planned : work_->planned) {
     planned.port = portDevice();
     if (why == Unreachable::DeviceLost) planned.result.outcome = TransferOutcome::DeviceLost;
+    planned.notConnectedReason = unreachableName(why);
     if (const std::string error = writeJournal(planned); !error.empty())
       console_.error("the journal was not written: " + error);
     if (!reports_.empty()) reports_.back().operations.push_back(planned);

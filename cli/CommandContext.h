@@ -65,6 +65,8 @@ class CommandContext {
 
   // Starts the trace, opens the port and probes the register, as the
   // connection panel does. Done; Usage or NoRegister after saying why.
+  // Done also when Ctrl-C came during the probe, whether the register
+  // answered or not: every transfer then ends as stopped.
   ExitCode connect();
   // The part of connect() before the port is opened: checks `speeds`,
   // resolves --port (then portSelection() holds it) and starts the trace.

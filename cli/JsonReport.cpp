@@ -69,12 +69,7 @@ const char* registerOutcome(const RegisterReport& report) {
     case ExitCode::Usage: return "refused";
     case ExitCode::NoRegister:
       if (report.answered) return "device_lost";
-      switch (report.unreachable) {
-        case Unreachable::NoAnswer: return "no_answer";
-        case Unreachable::DeviceLost: return "device_lost";
-        case Unreachable::PortBusy: return "port_busy";
-        case Unreachable::CannotOpen: return "cannot_open";
-      }
+      return unreachableName(report.unreachable);
   }
   return "failed";
 }

@@ -26,6 +26,18 @@ enum class Unreachable {
   CannotOpen,  // the port cannot be opened for another reason
 };
 
+// Its word in the JSON report and the journal: "no_answer", "device_lost",
+// "port_busy", "cannot_open".
+inline const char* unreachableName(Unreachable why) {
+  switch (why) {
+    case Unreachable::NoAnswer: return "no_answer";
+    case Unreachable::DeviceLost: return "device_lost";
+    case Unreachable::PortBusy: return "port_busy";
+    case Unreachable::CannotOpen: return "cannot_open";
+  }
+  return "no_answer";
+}
+
 // What one register of the run came to, for the summary and the JSON report.
 struct RegisterReport {
   int ecr = 0;

@@ -63,21 +63,24 @@ std::string journalLine(const OperationRecord& record, std::time_t when) {
   const std::string count = record.operation == "read" || record.operation == "diff" ? "read" : "sent";
   std::string files;
   for (const std::string& file : record.files) files += (files.empty() ? "" : ",") + file;
-  return journalLine(record.program, when,
-                     {
-                         {"port", record.port},
-                         {"ecr", std::to_string(record.ecr)},
-                         {"op", record.operation},
-                         {"table", tableInfo(record.page).name},
-                         {"range", record.range.empty() ? "all" : record.range},
-                         {"only-changed", record.onlyChanged ? "yes" : "no"},
-                         {"outcome", outcomeName(result.outcome)},
-                         {count, std::to_string(result.transferred.size())},
-                         {"unchanged", std::to_string(result.unchanged)},
-                         {"failed", std::to_string(result.givenUp.size())},
-                         {"failed-records", listText(result.givenUp)},
-                         {"files", files.empty() ? "-" : files},
-                     });
+  std::vector<std::pair<std::string, std::string>> fields = {
+      {"port", record.port},
+      {"ecr", std::to_string(record.ecr)},
+      {"op", record.operation},
+      {"table", tableInfo(record.page).name},
+      {"range", record.range.empty() ? "all" : record.range},
+      {"only-changed", record.onlyChanged ? "yes" : "no"},
+      {"outcome", outcomeName(result.outcome)},
+  };
+  if (!record.notConnectedReason.empty()) fields.emplace_back("reason", record.notConnectedReason);
+  fields.insert(fields.end(), {
+                                  {count, std::to_string(result.transferred.size())},
+                                  {"unchanged", std::to_string(result.unchanged)},
+                                  {"failed", std::to_string(result.givenUp.size())},
+                                  {"failed-records", listText(result.givenUp)},
+                                  {"files", files.empty() ? "-" : files},
+                              });
+  return journalLine(record.program, when, fields);
 }
 
 std::string appendToJournal(const std::string& line) {

@@ -10,7 +10,9 @@
 //   2026-12-16T10:04:31+0200 ks740ctl port=/dev/ttyUSB0 ecr=3 op=write
 //   table=articles range=1:200@801 only-changed=yes outcome=completed sent=3
 //   unchanged=197 failed=0 failed-records=- files=new.art,old.art
-// (one line in the file). A value with a blank, a quote, a backslash or a
+// (one line in the file). An operation not run because the register was not
+// connected to adds reason= after the outcome (no_answer, port_busy, ...).
+// A value with a blank, a quote, a backslash or a
 // control character is quoted, with \" \\ \n \t \r and \xHH inside.
 
 #include <cstdint>

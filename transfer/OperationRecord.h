@@ -21,6 +21,9 @@ struct OperationRecord {
   bool onlyChanged = false;  // a write of only the changed records
   TransferResult result;
   std::vector<std::string> files;  // table files read or written (and the file compared with)
+  // Nothing was sent because the register was not connected to: why, as a
+  // word ("no_answer", "port_busy", ...). Empty otherwise.
+  std::string notConnectedReason;
   // A read that compared the register with a file: the records that differ.
   std::optional<std::vector<RecordDifference>> differences;
 };

@@ -209,7 +209,8 @@ TEST_F(Series, APortThatCannotBeOpenedListsEveryRegister) {
   const std::string port = folder / "no-such-port";
   EXPECT_EQ(runCtl(folder, {"--port", port, "--ecr", "1-3", "write", "departments", "deps.otd"}).exitCode, 3);
   const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
-  EXPECT_NE(journal.find(" ecr=1 op=write table=departments range=all only-changed=no outcome=not_connected "),
+  EXPECT_NE(journal.find(" ecr=1 op=write table=departments range=all only-changed=no outcome=not_connected "
+                         "reason=cannot_open sent=0 "),
             std::string::npos)
       << journal;
   for (const char* ecr : {"2", "3"})
@@ -220,7 +221,8 @@ TEST_F(Series, APortThatCannotBeOpenedListsEveryRegister) {
   EXPECT_NE(journal.find(" arguments=departments,deps.otd\n"), std::string::npos) << journal;
 }
 
-// A port another ks740ctl holds is told as busy, not as a silent register.
+// A port another ks740ctl holds is told as busy, not as a silent register,
+// also when it is named through a link, and the journal says why.
 TEST_F(Series, APortHeldByAnotherRunIsBusy) {
   start({"--ecr", "1,2", "--byte-delay", "3"});
   makeFile("deps.otd", departmentsFile("Dept "));
@@ -231,7 +233,16 @@ TEST_F(Series, APortHeldByAnotherRunIsBusy) {
          fileText(folder / "line.txt").find("0a 57 31 30 3b 31 3b") == std::string::npos)  // "\nW10;1;"
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   const CtlResult probe = run({"--ecr", "1,2", "--json", "probe"});
+  std::filesystem::create_symlink(sim->linkPath(), folder / "other-name");
+  const CtlResult write = runCtl(folder, {"--port", folder / "other-name", "--ecr", "1", "write", "departments",
+                                          "deps.otd"});
   EXPECT_EQ(holder.wait().exitCode, 0);
+  EXPECT_EQ(write.exitCode, 3) << write.err;
+  const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
+  EXPECT_NE(journal.find(" ecr=1 op=write table=departments range=all only-changed=no outcome=not_connected "
+                         "reason=port_busy "),
+            std::string::npos)
+      << journal;
   EXPECT_EQ(probe.exitCode, 3) << probe.err;
   EXPECT_TRUE(says(probe, "register 1: the port is busy")) << probe.err;
   EXPECT_FALSE(says(probe, "did not answer")) << probe.err;
@@ -252,8 +263,8 @@ TEST_F(Series, TheJournalNotesARegisterThatDidNotAnswer) {
               std::string::npos)
         << journal;
   EXPECT_NE(journal.find(" ks740ctl port=" + sim->linkPath() +
-                         " ecr=2 op=write table=departments range=all only-changed=no outcome=not_connected sent=0 "
-                         "unchanged=0 failed=0 failed-records=- files=deps.otd\n"),
+                         " ecr=2 op=write table=departments range=all only-changed=no outcome=not_connected "
+                         "reason=no_answer sent=0 unchanged=0 failed=0 failed-records=- files=deps.otd\n"),
             std::string::npos)
       << journal;
 }
@@ -277,19 +288,21 @@ TEST_F(Series, ABackupThatMissesARegisterSaysItsFolderIsOlder) {
     EXPECT_TRUE(says(unopened, "bk/ecr-0" + std::string(ecr) + " still holds an older backup, of 20")) << unopened.err;
 }
 
-// Ctrl-C during register 1 (its probe, before a record was sent, or its
-// fifth record): registers 2 and 3 are listed as not reached, and each has
-// its journal line saying why; register 1's write is journalled and reported
-// as stopped.
+// Ctrl-C during register 1 (its probe, before a record was sent, the probe
+// of a register 1 that does not answer, or its fifth record): registers 2
+// and 3 are listed as not reached, and each has its journal line saying
+// why; register 1's write is journalled and reported as stopped.
 TEST_F(Series, CtrlCJournalsTheRegistersNotReached) {
   struct Case {
     const char* name;
+    const char* present;  // the simulator's registers
     const char* awaited;  // in the trace before the Ctrl-C
     bool anySent;
   };
   const std::vector<Case> cases = {
-      {"during the probe", "11 11 30 31", false},  // DC1 DC1 "01"
-      {"at record 5", "0a 57 31 30 3b 35 3b", true},  // "\nW10;5;"
+      {"during the probe", "1,2,3", "11 11 30 31", false},  // DC1 DC1 "01"
+      {"during the probe of a silent register", "2,3", "11 11 30 31", false},
+      {"at record 5", "1,2,3", "0a 57 31 30 3b 35 3b", true},  // "\nW10;5;"
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,7 +310,7 @@ TEST_F(Series, CtrlCJournalsTheRegistersNotReached) {
     std::filesystem::remove_all(folder / "state");
     std::filesystem::remove_all(folder / "state-home");
     std::filesystem::remove(folder / "line.txt");
-    start({"--ecr", "1,2,3", "--byte-delay", "3"});
+    start({"--ecr", c.present, "--byte-delay", "3"});
     makeFile("deps.otd", departmentsFile("Dept "));
     CtlProcess ctl(folder, {"--port", sim->linkPath(), "--trace", "line.txt", "--json", "--ecr", "1-3", "write",
                             "departments", "deps.otd"});
@@ -309,6 +322,7 @@ TEST_F(Series, CtrlCJournalsTheRegistersNotReached) {
     const CtlResult write = ctl.wait();
     EXPECT_EQ(write.exitCode, 1) << write.err;
     EXPECT_TRUE(says(write, "registers not reached: 2, 3")) << write.err;
+    EXPECT_TRUE(says(write, "register 1: failed")) << write.err;
     const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
     for (const char* ecr : {"2", "3"})
       EXPECT_NE(journal.find(" ecr=" + std::string(ecr) +
@@ -320,6 +334,7 @@ TEST_F(Series, CtrlCJournalsTheRegistersNotReached) {
               std::string::npos)
         << journal;
     const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(write.out)).object();
+    EXPECT_EQ(report["registers"][0]["outcome"].toString(), "failed") << write.out;
     const QJsonObject table = report["registers"][0]["tables"][0].toObject();
     EXPECT_EQ(table["outcome"].toString(), "aborted") << write.out;
     EXPECT_EQ(table["sent"].toInt() > 0, c.anySent) << write.out;
