@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "cli/CliOptions.h"
+#include "cli/Usage.h"
 #include "link/TraceFile.h"
 #include "cli/PortSelection.h"
 #include "cli/ProgressDisplay.h"
@@ -81,6 +82,10 @@ TEST(CommandLine, TakesOptionsBeforeAndAfterTheCommand) {
 
   EXPECT_EQ(parse({"read", "--help"}).outcome, ParsedCommandLine::Outcome::Help);
   EXPECT_EQ(parse({"--version"}).outcome, ParsedCommandLine::Outcome::Version);
+  // Every option the parser takes is explained in --help.
+  for (const char* option : {"--port", "--baud", "--ecr", "--from-ecr", "--range", "--on-error", "--trace",
+                             "--changed-from", "--cut", "--changed ", "--remembered", "-q, --quiet", "--json", "--first"})
+    EXPECT_NE(usageText().find(std::string("  ") + option), std::string::npos) << option;
 }
 
 TEST(CommandLine, RefusesMalformedArgumentsWithOneLineSayingWhy) {
