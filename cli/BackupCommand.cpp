@@ -84,13 +84,14 @@ ExitCode runBackup(CommandContext& context) {
   std::string withGaps;
   for (int page = 0; page < kPageCount; ++page) {
     const std::filesystem::path file = folder / backupFileName(page);
-    const TransferRun run = context.read(page, {file.string()});
+    const TransferRun run = context.read(page, {file.string()}, [&] { return saveTable(context, page, file); });
     code = worse(code, context.report(run, page, "read", page + 1 < kPageCount));
     const auto outcome = run.result.outcome;
     if (outcome == TransferOutcome::Completed || outcome == TransferOutcome::CompletedWithGaps) {
-      const ExitCode savedCode = saveTable(context, page, file);
-      code = worse(code, savedCode);
-      if (savedCode != ExitCode::Done) break;
+      // A table whose file cannot be saved is one the manifest calls failed;
+      // the other tables are still backed up.
+      code = worse(code, run.saved);
+      if (run.saved != ExitCode::Done) continue;
       written.push_back(file.filename().string());
       if (outcome == TransferOutcome::Completed)
         manifest.done.push_back(manifestEntry(file));

@@ -192,8 +192,9 @@ void CommandContext::compareWith(RegisterCopy copy, const std::string& file) {
   work_->copyFile = file;
 }
 
-TransferRun CommandContext::read(int page, const std::vector<std::string>& files) {
-  return run(Operation::Read, page, nullptr, files);
+TransferRun CommandContext::read(int page, const std::vector<std::string>& files,
+                                 const std::function<ExitCode()>& save) {
+  return run(Operation::Read, page, nullptr, files, save);
 }
 TransferRun CommandContext::write(int page, const std::vector<std::string>& files) {
   return run(Operation::Write, page, nullptr, files);
@@ -212,7 +213,7 @@ int CommandContext::recordsOf(Operation operation, int page) const {
 }
 
 TransferRun CommandContext::run(Operation operation, int page, const OperatorPasswords* passwords,
-                                const std::vector<std::string>& files) {
+                                const std::vector<std::string>& files, const std::function<ExitCode()>& save) {
   TransferRun run;
   frontEnd_->setActivePage(page);
   CodingIntervalInput interval;
@@ -290,6 +291,9 @@ TransferRun CommandContext::run(Operation operation, int page, const OperatorPas
   }
   work_->planned.clear();
   reportEngineMessages(frontEnd_->takeMessages(), run, operation);
+  const auto outcome = run.result.outcome;
+  if (save && (outcome == TransferOutcome::Completed || outcome == TransferOutcome::CompletedWithGaps))
+    run.saved = save();
   record(operation, page, run, files);
   return run;
 }

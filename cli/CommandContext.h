@@ -4,6 +4,7 @@
 // front end. The port is closed with its release sequence when the context
 // ends, whatever happened.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,8 @@ struct TransferRun {
   // A read of a grid table: the register's records as its replies gave them
   // (a record that failed is not held).
   std::optional<RegisterCopy> registerCopy;
+  // A read given a save: how saving its file went (Done when it was saved).
+  ExitCode saved = ExitCode::Done;
 };
 
 class CommandContext {
@@ -120,7 +123,10 @@ class CommandContext {
 
   // `files`: the table files the transfer reads from or writes to, for the
   // journal and the report.
-  TransferRun read(int page, const std::vector<std::string>& files = {});
+  // A read's `save` writes the file; it is called when the read ran to the
+  // end, before the journal and the report are told how the read ended.
+  TransferRun read(int page, const std::vector<std::string>& files = {},
+                   const std::function<ExitCode()>& save = {});
   TransferRun write(int page, const std::vector<std::string>& files = {});
   TransferRun clear(int page, const OperatorPasswords& passwords);
 
@@ -159,7 +165,7 @@ class CommandContext {
   // Where a lost device is reported: the device and why.
   std::string lostText(const LostConnection& lost) const;
   TransferRun run(Operation operation, int page, const OperatorPasswords* passwords,
-                  const std::vector<std::string>& files);
+                  const std::vector<std::string>& files, const std::function<ExitCode()>& save = {});
   void record(Operation operation, int page, const TransferRun& run, const std::vector<std::string>& files);
   int recordsOf(Operation operation, int page) const;
   void reportEngineMessages(const std::vector<std::string>& shown, const TransferRun& run,

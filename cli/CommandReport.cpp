@@ -30,6 +30,10 @@ void CommandContext::record(Operation operation, int page, const TransferRun& ru
   // run stopped.
   done.result.givenUp = run.failed;
   done.files = files;
+  if (run.saved != ExitCode::Done && !done.files.empty()) {
+    done.notSaved = done.files.front();
+    done.files.erase(done.files.begin());
+  }
   if (done.onlyChanged && work_->copy) done.files.push_back(work_->copyFile);
   if (const std::string error = writeJournal(done); !error.empty())
     console_.error("the journal was not written: " + error);

@@ -106,7 +106,7 @@ std::string tableObject(const OperationRecord& op) {
   files += "]";
   std::string text = "{\"table\": " + jsonString(tableInfo(op.page).name) +
                      ", \"operation\": " + jsonString(op.operation) +
-                     ", \"outcome\": " + jsonString(outcomeName(result.outcome)) +
+                     ", \"outcome\": " + jsonString(operationOutcome(op)) +
                      ", \"range\": " + jsonString(op.range) +
                      ", \"only_changed\": " + (op.onlyChanged ? "true" : "false") +
                      ", \"read\": " + std::to_string(read ? done : 0) +

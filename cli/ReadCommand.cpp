@@ -31,7 +31,7 @@ ExitCode runRead(CommandContext& context) {
 
   context.plan("read", *page, {file.string()});
   if (const ExitCode connected = context.connect(); connected != ExitCode::Done) return connected;
-  const TransferRun run = context.read(*page, {file.string()});
+  const TransferRun run = context.read(*page, {file.string()}, [&] { return saveTable(context, *page, file); });
   context.disconnect();
 
   ExitCode code = context.report(run, *page, "read");
@@ -40,7 +40,7 @@ ExitCode runRead(CommandContext& context) {
     context.console().error(file.string() + " was not written");
     return code;
   }
-  code = worse(code, saveTable(context, *page, file));
+  code = worse(code, run.saved);
   if (code != ExitCode::Usage && !run.failed.empty() && isGridPage(*page)) {
     const std::string kept = file.string() + ": the rows of the device records not read (" +
                              recordListText(run.failed) + ") " +

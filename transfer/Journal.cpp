@@ -70,7 +70,7 @@ std::string journalLine(const OperationRecord& record, std::time_t when) {
       {"table", tableInfo(record.page).name},
       {"range", record.range.empty() ? "all" : record.range},
       {"only-changed", record.onlyChanged ? "yes" : "no"},
-      {"outcome", outcomeName(result.outcome)},
+      {"outcome", operationOutcome(record)},
   };
   if (!record.notConnectedReason.empty()) fields.emplace_back("reason", record.notConnectedReason);
   fields.insert(fields.end(), {
@@ -80,6 +80,7 @@ std::string journalLine(const OperationRecord& record, std::time_t when) {
                                   {"failed-records", listText(result.givenUp)},
                                   {"files", files.empty() ? "-" : files},
                               });
+  if (!record.notSaved.empty()) fields.emplace_back("not-saved", record.notSaved);
   return journalLine(record.program, when, fields);
 }
 

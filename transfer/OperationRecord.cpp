@@ -4,6 +4,10 @@
 
 namespace ks {
 
+const char* operationOutcome(const OperationRecord& record) {
+  return record.notSaved.empty() ? outcomeName(record.result.outcome) : "not_saved";
+}
+
 const char* outcomeName(TransferOutcome outcome) {
   switch (outcome) {
     case TransferOutcome::NotConnected: return "not_connected";

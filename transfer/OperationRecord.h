@@ -26,7 +26,14 @@ struct OperationRecord {
   std::string notConnectedReason;
   // A read that compared the register with a file: the records that differ.
   std::optional<std::vector<RecordDifference>> differences;
+  // A read that ran to the end but whose file could not be saved (it would
+  // not load again, or the disk refused it): that file, no longer in `files`.
+  std::string notSaved;
 };
+
+// How the operation ended for the journal and the report: outcomeName() of
+// its result, or "not_saved" for a read whose file was not saved.
+const char* operationOutcome(const OperationRecord& record);
 
 // A short stable name for scripts and the journal: "completed", "aborted", ...
 const char* outcomeName(TransferOutcome outcome);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <filesystem>
 #include <functional>
@@ -86,6 +87,33 @@ TEST(CliManifest, RestoreRefusesAFolderThatMixesBackupsOrHasAFailedTable) {
   EXPECT_EQ(restore.exitCode, 2) << restore.err;
   EXPECT_TRUE(says(restore, "operators.opr")) << restore.err;
   EXPECT_FALSE(anyWriteOf(target, 0));
+}
+
+// A read whose file would not load again is not saved, and nothing calls it
+// done: the JSON and the journal say not_saved, and a backup goes on with the
+// other tables, its manifest marking this one failed.
+TEST(CliManifest, AReadWhoseFileCannotBeSavedIsNotCalledDone) {
+  TestFolder folder;
+  std::filesystem::create_directories(folder / "state");
+  // Department 1 starts with the bytes of a UTF-8 byte-order mark.
+  writeFile(folder / "state/table-10.txt", "1\t\xEF\xBB\xBFMilk;\n");
+  SimProcess sim({"--state", folder / "state"});
+  const CtlResult read = runCtl(folder, {"--port", sim.linkPath(), "--json", "read", "departments", "d.otd"});
+  EXPECT_EQ(read.exitCode, 2) << read.err;
+  EXPECT_FALSE(std::filesystem::exists(folder / "d.otd"));
+  const QJsonArray tables = jsonOf(read)["registers"].toArray()[0].toObject()["tables"].toArray();
+  ASSERT_EQ(tables.size(), 1) << read.out;
+  EXPECT_EQ(tables[0].toObject()["outcome"].toString(), "not_saved") << read.out;
+  const std::string journal = fileText(folder / "state-home/ks740cfg/journal.log");
+  EXPECT_NE(journal.find("outcome=not_saved"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("files=- not-saved=d.otd"), std::string::npos) << journal;
+
+  const CtlResult backup = runCtl(folder, {"--port", sim.linkPath(), "backup", "bk"});
+  EXPECT_EQ(backup.exitCode, 2) << backup.err;
+  EXPECT_FALSE(std::filesystem::exists(folder / "bk/departments.otd"));
+  for (const char* file : {"header.hft", "register.pak", "receipt.pac", "service.slu"})
+    EXPECT_TRUE(std::filesystem::exists(folder / (std::string("bk/") + file))) << file;
+  EXPECT_NE(fileText(folder / "bk/backup.manifest").find("failed departments.otd"), std::string::npos);
 }
 
 // restore names every entry with a table's extension that it cannot read,
