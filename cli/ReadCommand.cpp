@@ -6,9 +6,29 @@
 #include "cli/TableArgument.h"
 #include "cli/TableFiles.h"
 #include "files/CsvFile.h"
+#include "transfer/CodingInterval.h"
 #include "workspace/Catalogue.h"
 
 namespace ks {
+
+namespace {
+
+// The rows of the device records a read did not get, as the file numbers
+// them: with --range 1:5@10, record 12 is row 3.
+std::string rowsNotRead(const CommandContext& context, int page, const std::vector<int>& records) {
+  const bool moved = page == kArticlesPage && context.options().range;
+  const TransferRange range = moved ? std::get<TransferRange>(checkCodingInterval(*context.options().range))
+                                    : TransferRange{1, 0, 1};
+  if (range.firstRow == range.firstDeviceRecord)
+    return "the rows of the device records not read (" + recordListText(records) + ")";
+  std::string rows;
+  for (int record : records)
+    rows += (rows.empty() ? "" : ", ") + std::to_string(range.firstRow + record - range.firstDeviceRecord) +
+            " (device record " + std::to_string(record) + ")";
+  return "rows " + rows + ", not read,";
+}
+
+}  // namespace
 
 // read TABLE FILE. With --range only the rows of the range are read; the
 // others come from FILE when it exists already, so that a range read updates
@@ -42,8 +62,7 @@ ExitCode runRead(CommandContext& context) {
   }
   code = worse(code, run.saved);
   if (code != ExitCode::Usage && !run.failed.empty() && isGridPage(*page)) {
-    const std::string kept = file.string() + ": the rows of the device records not read (" +
-                             recordListText(run.failed) + ") " +
+    const std::string kept = file.string() + ": " + rowsNotRead(context, *page, run.failed) + " " +
                              (updatesFile ? "keep the file's earlier contents" : "are empty");
     context.console().error(kept);
     context.noteFile({file.string(), "rows_not_read", kept});

@@ -157,7 +157,7 @@ TEST(CliTransfer, ASkippedRecordOfARangeReadKeepsTheFilesRow) {
   const CtlResult read = runCtl(folder, {"--port", sim.linkPath(), "--on-error=skip", "--range", "17:19@29", "read",
                                          "articles", "items.art"});
   EXPECT_EQ(read.exitCode, 1) << read.err;
-  EXPECT_NE(read.err.find("items.art: the rows of the device records not read (30) keep the file's earlier contents"),
+  EXPECT_NE(read.err.find("items.art: rows 18 (device record 30), not read, keep the file's earlier contents"),
             std::string::npos)
       << read.err;
   EXPECT_EQ(fileLine(fileText(folder / "items.art"), 18), fileLine(file, 18));
