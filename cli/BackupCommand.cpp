@@ -92,6 +92,7 @@ ExitCode runBackup(CommandContext& context) {
       // the other tables are still backed up.
       code = worse(code, run.saved);
       if (run.saved != ExitCode::Done) continue;
+      warnUnwritableParameters(context, page, file);
       written.push_back(file.filename().string());
       if (outcome == TransferOutcome::Completed)
         manifest.done.push_back(manifestEntry(file));

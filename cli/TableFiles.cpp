@@ -33,7 +33,9 @@ std::string fieldName(int page, int field) {
   return table.boxes.at(size_t(field - 1)).label;
 }
 
-std::string problemText(const std::string& path, const RecordEncodingProblem& problem) {
+// Where and why a record cannot be written, and what came of it.
+std::string problemText(const std::string& path, const RecordEncodingProblem& problem,
+                        const std::string& consequence = "nothing was sent") {
   const std::string record = isGridPage(problem.page) ? "record " + std::to_string(problem.row) : "the record";
   const std::string field = problem.field == 0 ? ""
                                                : ", field " + std::to_string(problem.field) + " (" +
@@ -62,7 +64,7 @@ std::string problemText(const std::string& path, const RecordEncodingProblem& pr
       why = "is empty (a whole number: " + problem.allowed + ")";
       break;
   }
-  return path + ": " + record + field + ": " + why + "; nothing was sent";
+  return path + ": " + record + field + ": " + why + "; " + consequence;
 }
 
 }  // namespace
@@ -185,6 +187,17 @@ static std::string cutFieldText(int page, const TransferRange& range, const CutF
                             fieldName(page, field.field) + ")";
   if (field.rounded()) return where + ": " + field.number + " as " + field.roundedTo;
   return where + ": " + std::to_string(field.length) + " characters as " + std::to_string(field.width);
+}
+
+void warnUnwritableParameters(CommandContext& context, int page, const std::filesystem::path& path) {
+  if (!isParameterPage(page)) return;
+  for (const RecordEncodingProblem& problem : findParameterProblems(context.workspace(), page)) {
+    const std::string text = "warning: " + problemText(path.string(), problem,
+                                                       "the register holds it, and a write or restore of this file "
+                                                       "is refused until the box is mended");
+    context.console().error(text);
+    context.noteFile({path.string(), "not_writable", text});
+  }
 }
 
 ExitCode checkWritable(CommandContext& context, int page, const std::filesystem::path& path, CheckFor use) {

@@ -60,6 +60,11 @@ enum class CheckFor { Write, Diff };
 ExitCode checkWritable(CommandContext& context, int page, const std::filesystem::path& path,
                        CheckFor use = CheckFor::Write);
 
+// A parameter record read from the register whose boxes break their rule
+// (9 in a box of 0 to 2): said as a warning, and noted for the report, since
+// a write or restore of the file will refuse it.
+void warnUnwritableParameters(CommandContext& context, int page, const std::filesystem::path& path);
+
 // Saves the table of `page` to `path`, as CSV when its extension is ".csv";
 // Usage after saying why it failed.
 ExitCode saveTable(CommandContext& context, int page, const std::filesystem::path& path);

@@ -188,6 +188,24 @@ TEST(CliTransfer, ARecordWithMoreFieldsThanTheTableIsNamed) {
       << parameters.err;
 }
 
+// A parameter record the register holds with a box outside its values is
+// read and saved as it is, with a warning that a write of the file will be
+// refused.
+TEST(CliTransfer, AParameterReadWithABoxOutsideItsValuesWarns) {
+  TestFolder folder;
+  std::filesystem::create_directories(folder / "state");
+  writeFile(folder / "state/table-2.txt", "1\t1;9;1;50;0;0;0;0;3;0;\n");
+  SimProcess sim({"--state", folder / "state"});
+  const CtlResult read = runCtl(folder, {"--port", sim.linkPath(), "--json", "read", "register", "r.pak"});
+  EXPECT_EQ(read.exitCode, 0) << read.err;
+  EXPECT_NE(read.err.find("warning: r.pak: the record, field 2"), std::string::npos) << read.err;
+  EXPECT_NE(read.err.find("a write or restore of this file is refused until the box is mended"), std::string::npos)
+      << read.err;
+  EXPECT_NE(read.out.find("\"not_writable\""), std::string::npos) << read.out;
+  EXPECT_EQ(fileText(folder / "r.pak"), "1;9;1;50;0;0;0;0;3;0;\r\n");
+  EXPECT_EQ(runCtl(folder, {"--port", sim.linkPath(), "write", "register", "r.pak"}).exitCode, 2);
+}
+
 // With --cut a text longer than its field goes as its first characters, and
 // the write says what it cut, on stderr and in the report.
 TEST(CliTransfer, CutSendsTheFirstCharactersOfALongText) {
