@@ -102,7 +102,12 @@ ExitCode runBackup(CommandContext& context) {
     if (!context.goesOn(run)) break;
   }
   context.disconnect();
-  code = worse(code, noteManifest(context, folder, manifest, written));
+  // A backup that replaced no file (stopped before its first table was
+  // saved) leaves an earlier backup's folder whole, manifest and all.
+  if (written.empty())
+    noteOlderBackup(context, {folder.string()});
+  else
+    code = worse(code, noteManifest(context, folder, manifest, written));
   if (code == ExitCode::Done)
     context.console().note("all eight tables of register " + std::to_string(context.options().ecr) + " saved in " +
                            folder.string());

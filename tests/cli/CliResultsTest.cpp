@@ -73,6 +73,16 @@ TEST(CliManifest, RestoreRefusesAFolderThatMixesBackupsOrHasAFailedTable) {
     EXPECT_FALSE(anyWriteOf(other, 10));
     writeFile(folder / "bk/departments.otd", saved);
   }
+  // A backup that stops before it saved any table leaves the earlier one
+  // whole, manifest and all.
+  const std::string manifest = fileText(folder / "bk/backup.manifest");
+  {
+    SimProcess first({"--state", folder / "state", "--error-record", "0:1"});
+    const CtlResult stopped = runCtl(folder, {"--port", first.linkPath(), "--baud", "115200", "backup", "bk"});
+    EXPECT_EQ(stopped.exitCode, 1) << stopped.err;
+    EXPECT_TRUE(says(stopped, "bk still holds an older backup")) << stopped.err;
+  }
+  EXPECT_EQ(fileText(folder / "bk/backup.manifest"), manifest);
   SimProcess failing({"--state", folder / "state", "--error-record", "3:1"});
   std::filesystem::create_directory(folder / "bk/sub.art");
   const CtlResult backup = runCtl(folder, {"--port", failing.linkPath(), "--baud", "115200", "backup", "bk"});
