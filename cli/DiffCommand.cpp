@@ -1,5 +1,5 @@
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "cli/CommandContext.h"
@@ -57,6 +57,22 @@ std::string portName(const CommandContext& context) {
   std::error_code error;
   if (!port->device.empty() && !std::filesystem::exists(port->device, error)) return port->name + " (no such device)";
   return port->name;
+}
+
+// "2 records of register 1 differ from FILE; 1 record of register 1 not
+// known": a record not read or not remembered is not known to differ.
+std::string differencesText(const std::vector<RecordDifference>& differences, const std::string& ecr,
+                            const std::string& file) {
+  const auto unknown = size_t(std::count_if(differences.begin(), differences.end(),
+                                            [](const RecordDifference& d) { return d.unknown; }));
+  const size_t known = differences.size() - unknown;
+  const auto records = [&](size_t n) {
+    return std::to_string(n) + (n == 1 ? " record" : " records") + " of register " + ecr;
+  };
+  std::string text;
+  if (known > 0) text = records(known) + (known == 1 ? " differs" : " differ") + " from " + file;
+  if (unknown > 0) text += (text.empty() ? "" : "; ") + records(unknown) + " not known (not read or not remembered)";
+  return text;
 }
 
 bool remembersAny(const RegisterCopy& copy, int page, const TransferRange& range) {
@@ -134,15 +150,7 @@ ExitCode runDiff(CommandContext& context) {
   if (differences.empty()) {
     context.console().note(table + ": register " + ecr + " holds " + file);
   } else {
-    // A record not read or not remembered is not known to differ.
-    const auto unknown = size_t(std::count_if(differences.begin(), differences.end(),
-                                              [](const RecordDifference& d) { return d.unknown; }));
-    const size_t known = differences.size() - unknown;
-    const auto records = [&](size_t n) { return std::to_string(n) + (n == 1 ? " record" : " records") + " of register " + ecr; };
-    std::string said;
-    if (known > 0) said = records(known) + (known == 1 ? " differs" : " differ") + " from " + file;
-    if (unknown > 0) said += (said.empty() ? "" : "; ") + records(unknown) + " not known (not read or not remembered)";
-    context.console().note(table + ": " + said);
+    context.console().note(table + ": " + differencesText(differences, ecr, file));
   }
   context.noteDifferences(*page, file, differences);
   return differences.empty() ? code : ExitCode::Failed;
