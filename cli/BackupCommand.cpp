@@ -92,7 +92,7 @@ ExitCode runBackup(CommandContext& context) {
       // the other tables are still backed up.
       code = worse(code, run.saved);
       if (run.saved != ExitCode::Done) continue;
-      warnUnwritableParameters(context, page, file);
+      warnUnwritable(context, page, file);
       written.push_back(file.filename().string());
       if (outcome == TransferOutcome::Completed)
         manifest.done.push_back(manifestEntry(file));
@@ -111,6 +111,8 @@ ExitCode runBackup(CommandContext& context) {
   if (code == ExitCode::Done)
     context.console().note("all eight tables of register " + std::to_string(context.options().ecr) + " saved in " +
                            folder.string());
+  else if (written.empty())
+    context.console().error("no table saved in " + folder.string());
   else
     context.console().error(std::to_string(manifest.done.size()) + " of the eight tables saved whole in " +
                             folder.string() +

@@ -86,8 +86,8 @@ std::string saveFailureText(const std::string& path, const SaveResult& result) {
              "(Windows-1251); change a text";
     case SaveResult::Status::StartsLikeCsv:
       return "not saved to " + path +
-             ": record 1 starts as a CSV file does (a UTF-8 byte-order mark or column headings), and the file would "
-             "not load again as a table file; change record 1's text";
+             ": its first row starts as a CSV file does (a UTF-8 byte-order mark or column headings), and the file "
+             "would not load again as a table file; change that row's text";
     case SaveResult::Status::NotStorable:
       if (result.field == 0)
         return "not saved to " + path + ": record " + std::to_string(result.record) +

@@ -61,7 +61,7 @@ ExitCode runRead(CommandContext& context) {
     return code;
   }
   code = worse(code, run.saved);
-  if (run.saved == ExitCode::Done) warnUnwritableParameters(context, *page, file);
+  if (run.saved == ExitCode::Done) warnUnwritable(context, *page, file);
   if (code != ExitCode::Usage && !run.failed.empty() && isGridPage(*page)) {
     const std::string kept = file.string() + ": " + rowsNotRead(context, *page, run.failed) + " " +
                              (updatesFile ? "keep the file's earlier contents" : "are empty");

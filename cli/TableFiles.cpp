@@ -189,12 +189,15 @@ static std::string cutFieldText(int page, const TransferRange& range, const CutF
   return where + ": " + std::to_string(field.length) + " characters as " + std::to_string(field.width);
 }
 
-void warnUnwritableParameters(CommandContext& context, int page, const std::filesystem::path& path) {
-  if (!isParameterPage(page)) return;
-  for (const RecordEncodingProblem& problem : findParameterProblems(context.workspace(), page)) {
+void warnUnwritable(CommandContext& context, int page, const std::filesystem::path& path) {
+  constexpr size_t kListed = 5;
+  const std::vector<RecordEncodingProblem> problems =
+      isParameterPage(page) ? findParameterProblems(context.workspace(), page)
+                            : findUnencodableRecords(context.workspace(), page, wholeTableRange(page), kListed).listed;
+  for (const RecordEncodingProblem& problem : problems) {
     const std::string text = "warning: " + problemText(path.string(), problem,
                                                        "the register holds it, and a write or restore of this file "
-                                                       "is refused until the box is mended");
+                                                       "is refused until it is mended");
     context.console().error(text);
     context.noteFile({path.string(), "not_writable", text});
   }

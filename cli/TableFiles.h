@@ -60,10 +60,11 @@ enum class CheckFor { Write, Diff };
 ExitCode checkWritable(CommandContext& context, int page, const std::filesystem::path& path,
                        CheckFor use = CheckFor::Write);
 
-// A parameter record read from the register whose boxes break their rule
-// (9 in a box of 0 to 2): said as a warning, and noted for the report, since
-// a write or restore of the file will refuse it.
-void warnUnwritableParameters(CommandContext& context, int page, const std::filesystem::path& path);
+// A table read from the register that a write of its file would refuse (a
+// parameter box outside its values, 9 where the box takes 0 to 2; a byte
+// such as 0x98 that cannot be sent; the first few): said as a warning, and
+// noted for the report, since a write or restore of the file refuses it.
+void warnUnwritable(CommandContext& context, int page, const std::filesystem::path& path);
 
 // Saves the table of `page` to `path`, as CSV when its extension is ".csv";
 // Usage after saying why it failed.

@@ -257,9 +257,9 @@ FileMessage saveFailureMessage(const SaveResult& result) {
                                                "хотя бы один текст."),
               kSaveCaption, DialogButtons::OkCancel};
     case SaveResult::Status::StartsLikeCsv:
-      return {kWriteErrorText + QStringLiteral("\nЗапись 1 начинается как файл CSV (знак порядка байтов UTF-8 или "
-                                               "заголовки столбцов), и файл не открылся бы снова как файл таблицы. "
-                                               "Файл не сохранён: измените текст записи 1."),
+      return {kWriteErrorText + QStringLiteral("\nПервый ряд таблицы начинается как файл CSV (знак порядка байтов UTF-8 "
+                                               "или заголовки столбцов), и файл не открылся бы снова как файл "
+                                               "таблицы. Файл не сохранён: измените текст первого ряда."),
               kSaveCaption, DialogButtons::OkCancel};
     case SaveResult::Status::WriteFailed:
     case SaveResult::Status::Ok:

@@ -188,22 +188,31 @@ TEST(CliTransfer, ARecordWithMoreFieldsThanTheTableIsNamed) {
       << parameters.err;
 }
 
-// A parameter record the register holds with a box outside its values is
-// read and saved as it is, with a warning that a write of the file will be
-// refused.
+// A record the register holds that a write would refuse (a parameter box
+// outside its values, a byte that cannot be sent) is read and saved as it
+// is, with a warning that a write of the file will be refused.
 TEST(CliTransfer, AParameterReadWithABoxOutsideItsValuesWarns) {
   TestFolder folder;
   std::filesystem::create_directories(folder / "state");
   writeFile(folder / "state/table-2.txt", "1\t1;9;1;50;0;0;0;0;3;0;\n");
+  writeFile(folder / "state/table-10.txt", "3\tX\x98Y;\n");
   SimProcess sim({"--state", folder / "state"});
   const CtlResult read = runCtl(folder, {"--port", sim.linkPath(), "--json", "read", "register", "r.pak"});
   EXPECT_EQ(read.exitCode, 0) << read.err;
   EXPECT_NE(read.err.find("warning: r.pak: the record, field 2"), std::string::npos) << read.err;
-  EXPECT_NE(read.err.find("a write or restore of this file is refused until the box is mended"), std::string::npos)
+  EXPECT_NE(read.err.find("a write or restore of this file is refused until it is mended"), std::string::npos)
       << read.err;
   EXPECT_NE(read.out.find("\"not_writable\""), std::string::npos) << read.out;
   EXPECT_EQ(fileText(folder / "r.pak"), "1;9;1;50;0;0;0;0;3;0;\r\n");
   EXPECT_EQ(runCtl(folder, {"--port", sim.linkPath(), "write", "register", "r.pak"}).exitCode, 2);
+
+  // The same for a grid record holding a byte that cannot be sent, in a
+  // backup too.
+  const CtlResult grid = runCtl(folder, {"--port", sim.linkPath(), "read", "departments", "d.otd"});
+  EXPECT_EQ(grid.exitCode, 0) << grid.err;
+  EXPECT_NE(grid.err.find("warning: d.otd: record 3, field 1"), std::string::npos) << grid.err;
+  const CtlResult backup = runCtl(folder, {"--port", sim.linkPath(), "backup", "bk"});
+  EXPECT_NE(backup.err.find("warning: bk/departments.otd: record 3"), std::string::npos) << backup.err;
 }
 
 // With --cut a text longer than its field goes as its first characters, and
