@@ -33,10 +33,18 @@ std::string fieldName(int page, int field) {
   return table.boxes.at(size_t(field - 1)).label;
 }
 
-// Where and why a record cannot be written, and what came of it.
-std::string problemText(const std::string& path, const RecordEncodingProblem& problem,
+// A row of the file, and the device record a --range maps it onto when
+// that is another number.
+std::string rowPlace(const TransferRange& range, int row) {
+  const int record = range.deviceRecordOf(row);
+  if (record == row) return "record " + std::to_string(row);
+  return "row " + std::to_string(row) + " (device record " + std::to_string(record) + ")";
+}
+
+// Where and why a record of `range` cannot be written, and what came of it.
+std::string problemText(const std::string& path, const RecordEncodingProblem& problem, const TransferRange& range,
                         const std::string& consequence = "nothing was sent") {
-  const std::string record = isGridPage(problem.page) ? "record " + std::to_string(problem.row) : "the record";
+  const std::string record = isGridPage(problem.page) ? rowPlace(range, problem.row) : "the record";
   const std::string field = problem.field == 0 ? ""
                                                : ", field " + std::to_string(problem.field) + " (" +
                                                      fieldName(problem.page, problem.field) + ")";
@@ -173,14 +181,6 @@ ExitCode loadRegisterCopy(CommandContext& context, int page, const std::filesyst
   return ExitCode::Done;
 }
 
-// A row of the file, and the device record a --range maps it onto when
-// that is another number.
-static std::string rowPlace(const TransferRange& range, int row) {
-  const int record = range.deviceRecordOf(row);
-  if (record == row) return "record " + std::to_string(row);
-  return "row " + std::to_string(row) + " (device record " + std::to_string(record) + ")";
-}
-
 // What --cut sends of a field: "row 3, field 2 (Название): 30 characters as 22".
 static std::string cutFieldText(int page, const TransferRange& range, const CutField& field) {
   const std::string where = rowPlace(range, field.row) + ", field " + std::to_string(field.field) + " (" +
@@ -191,11 +191,13 @@ static std::string cutFieldText(int page, const TransferRange& range, const CutF
 
 void warnUnwritable(CommandContext& context, int page, const std::filesystem::path& path) {
   constexpr size_t kListed = 5;
+  // Only the rows read now hold what the register holds.
+  const TransferRange range = writeRange(context, page);
   const std::vector<RecordEncodingProblem> problems =
       isParameterPage(page) ? findParameterProblems(context.workspace(), page)
-                            : findUnencodableRecords(context.workspace(), page, wholeTableRange(page), kListed).listed;
+                            : findUnencodableRecords(context.workspace(), page, range, kListed).listed;
   for (const RecordEncodingProblem& problem : problems) {
-    const std::string text = "warning: " + problemText(path.string(), problem,
+    const std::string text = "warning: " + problemText(path.string(), problem, range,
                                                        "the register holds it, and a write or restore of this file "
                                                        "is refused until it is mended");
     context.console().error(text);
@@ -210,7 +212,7 @@ ExitCode checkWritable(CommandContext& context, int page, const std::filesystem:
     problem = findUnencodableParameters(context.workspace(), page);
   else
     problem = findUnencodableRecord(context.workspace(), page, range);
-  if (problem) return context.usage(problemText(path.string(), *problem));
+  if (problem) return context.usage(problemText(path.string(), *problem, range));
   if (!isGridPage(page)) return ExitCode::Done;
   const WritePlan all = planWrite(context.workspace(), page, range, nullptr, false);
   constexpr size_t kListedCuts = 5;

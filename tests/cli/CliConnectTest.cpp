@@ -110,6 +110,9 @@ TEST(CliConnect, UsageErrorsAndBadFilesExitTwoWithNothingSent) {
             }));
   writeFile(folder / "name.otd", gridFile(20, [](int r) { return std::vector<std::string>{r == 4 ? "Fish;Meat" : "x"}; }));
   writeFile(folder / "more.otd", gridFile(21, [](int) { return std::vector<std::string>{"x"}; }));
+  writeFile(folder / "price.art", gridFile(10000, [](int r) {
+              return std::vector<std::string>{"1", "x", r == 12 ? "abc" : "1", "1", "1", "1", "1", "1", "0", "0"};
+            }));
   writeFile(folder / "e.pak", "1;0;1;50;0;0;0;0;3;0;7;\r\n");
   writeFile(folder / "two.pak", "1;0;1;50;0;0;0;0;3;0;\r\n1;0;1;50;0;0;0;0;3;0;\r\n");
   const std::string port = sim.linkPath();
@@ -152,6 +155,8 @@ TEST(CliConnect, UsageErrorsAndBadFilesExitTwoWithNothingSent) {
        "nothing was sent (--cut sends texts cut and numbers rounded)"},
       {{"--port", port, "--range", "11:20@40", "write", "articles", "rounded.art"},
        "rounded.art: row 11 (device record 40), field 3 (Цена) holds 12.555"},
+      {{"--port", port, "--range", "11:20@40", "write", "articles", "price.art"},
+       "price.art: row 12 (device record 41), field 3 (Цена): \"abc\" is not a number; nothing was sent"},
       {{"--port", port, "diff", "departments", "long.otd"},
        "long.otd: record 3, field 1 (Название отдела (22 символа)) holds 30 characters, the register takes 22 (1 "
        "fields cut or rounded); the register cannot hold it as it stands (--cut compares what a write with --cut "
