@@ -193,16 +193,23 @@ void warnUnwritable(CommandContext& context, int page, const std::filesystem::pa
   constexpr size_t kListed = 5;
   // Only the rows read now hold what the register holds.
   const TransferRange range = writeRange(context, page);
-  const std::vector<RecordEncodingProblem> problems =
-      isParameterPage(page) ? findParameterProblems(context.workspace(), page)
-                            : findUnencodableRecords(context.workspace(), page, range, kListed).listed;
-  for (const RecordEncodingProblem& problem : problems) {
-    const std::string text = "warning: " + problemText(path.string(), problem, range,
-                                                       "the register holds it, and a write or restore of this file "
-                                                       "is refused until it is mended");
-    context.console().error(text);
-    context.noteFile({path.string(), "not_writable", text});
+  EncodingProblems problems;
+  if (isParameterPage(page)) {
+    problems.listed = findParameterProblems(context.workspace(), page);
+    problems.total = int(problems.listed.size());
+  } else {
+    problems = findUnencodableRecords(context.workspace(), page, range, kListed);
   }
+  const auto warn = [&](const std::string& text) {
+    context.console().error("warning: " + text);
+    context.noteFile({path.string(), "not_writable", "warning: " + text});
+  };
+  for (const RecordEncodingProblem& problem : problems.listed)
+    warn(problemText(path.string(), problem, range,
+                     "the register holds it, and a write or restore of this file is refused until it is mended"));
+  if (const int more = problems.total - int(problems.listed.size()); more > 0)
+    warn(path.string() + ": and " + std::to_string(more) + (more == 1 ? " more record" : " more records") +
+         " that a write of this file would refuse");
 }
 
 ExitCode checkWritable(CommandContext& context, int page, const std::filesystem::path& path, CheckFor use) {

@@ -195,7 +195,7 @@ TEST(CliTransfer, AParameterReadWithABoxOutsideItsValuesWarns) {
   TestFolder folder;
   std::filesystem::create_directories(folder / "state");
   writeFile(folder / "state/table-2.txt", "1\t1;9;1;50;0;0;0;0;3;0;\n");
-  writeFile(folder / "state/table-10.txt", "3\tX\x98Y;\n");
+  writeFile(folder / "state/table-10.txt", "3\tX\x98Y;\n5\tA\x01;\n7\tA\x7f;\n9\tA\x11;\n11\tA\x13;\n12\tA\x1a;\n14\tA\x98;\n");
   SimProcess sim({"--state", folder / "state"});
   const CtlResult read = runCtl(folder, {"--port", sim.linkPath(), "--json", "read", "register", "r.pak"});
   EXPECT_EQ(read.exitCode, 0) << read.err;
@@ -211,6 +211,10 @@ TEST(CliTransfer, AParameterReadWithABoxOutsideItsValuesWarns) {
   const CtlResult grid = runCtl(folder, {"--port", sim.linkPath(), "read", "departments", "d.otd"});
   EXPECT_EQ(grid.exitCode, 0) << grid.err;
   EXPECT_NE(grid.err.find("warning: d.otd: record 3, field 1"), std::string::npos) << grid.err;
+  // Five are named, the rest counted.
+  EXPECT_NE(grid.err.find("warning: d.otd: and 2 more records that a write of this file would refuse"),
+            std::string::npos)
+      << grid.err;
   const CtlResult backup = runCtl(folder, {"--port", sim.linkPath(), "backup", "bk"});
   EXPECT_NE(backup.err.find("warning: bk/departments.otd: record 3"), std::string::npos) << backup.err;
 }
